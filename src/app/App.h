@@ -1,0 +1,23 @@
+#pragma once
+// Shared start-up of the `woolvale` commands.
+
+#include "engine/core/Engine.h"
+
+#include <memory>
+#include <string>
+
+namespace app {
+
+// An engine on the content root with the project settings loaded; nullptr with `error` on failure.
+std::unique_ptr<eng::Engine> makeEngine(const std::string& explicitRoot, const char* argv0, std::string& error);
+
+struct PlayOptions {
+    std::string scene = "demo";
+    unsigned long long seed = 1;
+    bool headless = false;
+};
+
+// `woolvale play`: the game in a window (a headless demo when there is no display).
+int play(eng::Engine& engine, const PlayOptions& options);
+
+} // namespace app

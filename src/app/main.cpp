@@ -1,0 +1,55 @@
+// The `woolvale` executable: play in a window, run headless, and the developer commands.
+
+#include "app/App.h"
+#include "app/Runner.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Woolvale: lead the flock home."};
+    cli.require_subcommand(1);
+    std::string root;
+    cli.add_option("--root", root, "folder holding levels/ and assets/");
+
+    app::PlayOptions play;
+    auto* playCmd = cli.add_subcommand("play", "play the game in a window");
+    playCmd->add_option("--scene", play.scene, "scene to start with");
+    playCmd->add_option("--seed", play.seed, "random seed");
+    playCmd->add_flag("--headless", play.headless, "no window: run the scene headless and print its log");
+
+    app::RunOptions run;
+    std::string dumpAt;
+    auto* runCmd = cli.add_subcommand("run", "run a scene headless");
+    runCmd->add_option("--scene", run.scene, "scene name (levels/NAME.json) or file")->required();
+    runCmd->add_option("--seconds", run.seconds, "game seconds to run")->required();
+    runCmd->add_option("--fps", run.fps, "frames per second; each frame is 1/F seconds (default 60)");
+    runCmd->add_option("--seed", run.seed, "random seed (default 1)");
+    runCmd->add_option("--input", run.inputFile, "JSON input script");
+    runCmd->add_option("--dump-at", dumpAt, "game times of the state dumps, comma-separated");
+    runCmd->add_option("--dump", run.dumpFile, "file for the state dumps");
+    runCmd->add_option("--screenshot", run.screenshotFile, "PNG file of a frame");
+    runCmd->add_option("--screenshot-at", run.screenshotAt, "game time of the screenshot (default: the end)");
+    runCmd->add_option("--log", run.logFile, "file for the log lines");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    if (!dumpAt.empty() && !app::parseTimes(dumpAt, run.dumpAt)) {
+        std::cerr << "--dump-at expects times in seconds separated by commas, got \"" << dumpAt << "\"\n";
+        return 2;
+    }
+
+    std::string error;
+    auto engine = app::makeEngine(root, argv[0], error);
+    if (!engine) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    if (*runCmd) return app::runHeadless(*engine, run);
+    return app::play(*engine, play);
+}

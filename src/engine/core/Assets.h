@@ -1,0 +1,73 @@
+#pragma once
+// Named assets: templates, curves, and whatever kinds other facilities register (sprites, sounds,
+// animation controllers). A field that holds std::shared_ptr<T> is written in level files as the
+// asset's name; the loader for T finds it under the asset folders and caches it.
+
+#include "engine/core/Codec.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace eng {
+
+class Engine;
+
+struct Asset {
+    std::string name;
+    virtual ~Asset() = default;
+};
+
+// A reusable object (a sheep kind, a fence piece): the JSON of one object, as in a scene file.
+struct Template : Asset {
+    Json object;
+    std::string file;
+};
+
+class Assets {
+public:
+    // Makes the asset called `name`, or returns nullptr with a clear error.
+    using Loader = std::function<std::shared_ptr<void>(Engine&, const std::string& name, std::string& error)>;
+
+    explicit Assets(Engine& engine);
+
+    // Folders searched in order for asset files (the content root's assets/ first, then generated art).
+    std::vector<std::filesystem::path> folders;
+    // The first existing file `relative` under the folders; empty when none.
+    std::filesystem::path locate(const std::filesystem::path& relative) const;
+
+    std::shared_ptr<void> find(const std::type_info& kind, const std::string& name, std::string& error);
+    template <class T> std::shared_ptr<T> get(const std::string& name, std::string* error = nullptr) {
+        std::string e;
+        auto p = std::static_pointer_cast<T>(find(typeid(T), name, e));
+        if (error) *error = e;
+        return p;
+    }
+    // Puts an asset made in code under a name (tests, pictures from downloads).
+    void add(const std::type_info& kind, const std::string& name, std::shared_ptr<void> asset);
+    template <class T> void add(std::shared_ptr<T> asset) { add(typeid(T), asset->name, asset); }
+    void clearCache() { cache_.clear(); }
+
+    // Process-wide loaders, registered by facilities at static-initialisation time.
+    static void registerKind(const std::type_info& kind, std::string kindName, Loader loader);
+    static std::string kindName(const std::type_info& kind);
+
+private:
+    Engine& engine_;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+};
+
+struct AssetKindRegistrar {
+    AssetKindRegistrar(const std::type_info& kind, std::string name, Assets::Loader loader) {
+        Assets::registerKind(kind, std::move(name), std::move(loader));
+    }
+};
+
+// Reads a JSON file; "" or the error (with line and column for syntax errors).
+std::string readJsonFile(const std::filesystem::path& file, Json& out);
+
+} // namespace eng

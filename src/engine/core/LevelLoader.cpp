@@ -1,0 +1,369 @@
+#include "engine/core/LevelLoader.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Scene.h"
+
+#include <map>
+#include <set>
+
+namespace eng {
+
+namespace {
+
+std::map<std::string, SceneSectionHandler>& sections() {
+    static std::map<std::string, SceneSectionHandler> s;
+    return s;
+}
+
+struct Location {
+    std::string objectPath;
+    std::string component;
+};
+
+struct Step {
+    Location loc;
+    SceneObject* base;
+    std::string file;
+    ReadContext::Later fn;
+};
+
+// One reader per file being read (a scene, or each template inside it); all share one list of steps,
+// which run once every object of the load exists.
+class FileReader : public ReadContext {
+public:
+    FileReader(Engine& e, Scene& s, std::string f, std::vector<Step>& st, std::string& err, int depth)
+        : engine(e), scene(s), file(std::move(f)), steps(st), error(err), depth(depth) {}
+
+    Engine& engine;
+    Scene& scene;
+    std::string file;
+    SceneObject* base = nullptr; // template root: paths are relative to it; nullptr: from the scene top
+    SceneObject* holdInactive = nullptr; // built at run time: its activity is set once it is complete
+    Location loc;
+    std::vector<Step>& steps;
+    std::string& error; // the one error of the whole load
+    int depth;
+
+    void later(Later step) override { steps.push_back({loc, base, file, std::move(step)}); }
+
+    SceneObject* resolvePath(const std::string& path) override {
+        if (base) return path.empty() || path == "." ? base : base->find(path);
+        return scene.find(path);
+    }
+
+    std::shared_ptr<void> findAsset(const std::type_info& kind, const std::string& name, std::string& err) override {
+        std::string e;
+        auto a = engine.assets().find(kind, name, e);
+        if (!a) err = "expected a known " + Assets::kindName(kind) + ": " + e;
+        return a;
+    }
+
+    std::string where() const {
+        std::string w = file;
+        if (!loc.objectPath.empty()) w += ": object \"" + loc.objectPath + "\"";
+        if (!loc.component.empty()) w += ": component " + loc.component;
+        return w;
+    }
+    bool fail(const std::string& text) {
+        if (error.empty()) error = where() + ": " + text;
+        return false;
+    }
+    bool failFromCodec() { return fail(ReadContext::error()); }
+};
+
+const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",   "static", "position",
+                                           "rotation", "scale", "components", "children", "template"};
+const std::set<std::string> kComponentKeys = {"type", "enabled", "fields"};
+
+std::string listKeys(const std::set<std::string>& keys) {
+    std::string s;
+    for (auto& k : keys) s += (s.empty() ? "" : ", ") + ("\"" + k + "\"");
+    return s;
+}
+
+std::string knownFields(const ClassInfo& info) {
+    std::string s;
+    for (auto* f : info.allFields())
+        if (f->levelData) s += (s.empty() ? "" : ", ") + f->name;
+    return s.empty() ? "none" : s;
+}
+
+bool fillObject(FileReader& r, const Json& j, SceneObject& obj, bool overriding,
+                std::set<Behaviour*>* overridden = nullptr);
+
+bool readComponentFields(FileReader& r, const ClassInfo& info, Behaviour& b, const Json& c) {
+    if (c.contains("enabled")) {
+        if (!c["enabled"].is_boolean()) return r.fail("\"enabled\": expected true or false, got " + c["enabled"].dump());
+        b.setEnabled(c["enabled"].get<bool>());
+    }
+    if (!c.contains("fields")) return true;
+    const Json& fields = c["fields"];
+    if (!fields.is_object()) return r.fail("\"fields\": expected an object of field names and values");
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const FieldInfo* f = info.field(it.key());
+        if (!f) return r.fail("unknown field \"" + it.key() + "\" (level data of " + info.name + ": " + knownFields(info) + ")");
+        if (!f->levelData) return r.fail("field \"" + it.key() + "\" is run-time state, not level data");
+        r.clearError();
+        r.fieldPath = it.key();
+        if (!f->read(b, it.value(), r)) return r.failFromCodec();
+    }
+    r.fieldPath.clear();
+    return true;
+}
+
+bool readComponents(FileReader& r, const Json& list, SceneObject& obj, bool overriding, std::set<Behaviour*>* overridden) {
+    if (!list.is_array()) return r.fail("\"components\": expected an array");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& c = list[i];
+        r.loc.component.clear();
+        if (!c.is_object()) return r.fail("\"components\"[" + std::to_string(i) + "]: expected an object with \"type\"");
+        for (auto it = c.begin(); it != c.end(); ++it)
+            if (!kComponentKeys.count(it.key()))
+                return r.fail("\"components\"[" + std::to_string(i) + "]: unknown key \"" + it.key() + "\" (expected " +
+                              listKeys(kComponentKeys) + ")");
+        if (!c.contains("type") || !c["type"].is_string())
+            return r.fail("\"components\"[" + std::to_string(i) + "]: expected \"type\" with a class name");
+        std::string type = c["type"].get<std::string>();
+        const ClassInfo* info = Registry::instance().find(type);
+        if (!info) return r.fail("\"components\"[" + std::to_string(i) + "]: unknown component type \"" + type + "\"");
+        r.loc.component = type;
+        Behaviour* target = nullptr;
+        if (overriding && overridden) {
+            // A template instance names a component it already has: change that one.
+            for (auto& b : obj.behaviours())
+                if (b->classInfo() == info && !overridden->count(b.get())) {
+                    target = b.get();
+                    break;
+                }
+        }
+        if (!target) {
+            if (!info->factory) return r.fail("is abstract and cannot be added");
+            target = obj.addBehaviour(info->factory(), info, info->moments);
+        }
+        if (overridden) overridden->insert(target);
+        if (!readComponentFields(r, *info, *target, c)) return false;
+    }
+    r.loc.component.clear();
+    return true;
+}
+
+bool readObjectList(FileReader& r, const Json& list, SceneObject* parent, const std::string& parentPath);
+
+SceneObject* buildObject(FileReader& r, const Json& j, SceneObject* parent, const std::string& parentPath, size_t index) {
+    std::string name;
+    if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
+    std::string path = (parentPath.empty() ? "" : parentPath + "/") + (name.empty() ? "#" + std::to_string(index) : name);
+    r.loc = {path, ""};
+    if (!j.is_object()) return r.fail("expected an object"), nullptr;
+
+    if (j.contains("template")) {
+        if (!j["template"].is_string()) return r.fail("\"template\": expected a template name"), nullptr;
+        std::string tname = j["template"].get<std::string>();
+        std::string err;
+        auto tpl = r.engine.assets().get<Template>(tname, &err);
+        if (!tpl) return r.fail("\"template\": " + err), nullptr;
+        if (r.depth > 16) return r.fail("\"template\": templates nest too deep"), nullptr;
+        SceneObject* root = r.scene.createObject(name.empty() ? tname : name, parent);
+        FileReader tr(r.engine, r.scene, tpl->file, r.steps, r.error, r.depth + 1);
+        tr.base = root;
+        std::set<Behaviour*> overridden;
+        if (!fillObject(tr, tpl->object, *root, false)) return nullptr;
+        r.loc = {path, ""};
+        if (!fillObject(r, j, *root, true, &overridden)) return nullptr;
+        return root;
+    }
+    if (name.empty()) return r.fail("expected \"name\" with a text"), nullptr;
+    SceneObject* obj = r.scene.createObject(name, parent);
+    if (!fillObject(r, j, *obj, false)) return nullptr;
+    return obj;
+}
+
+bool fillObject(FileReader& r, const Json& j, SceneObject& obj, bool overriding, std::set<Behaviour*>* overridden) {
+    const std::string path = r.loc.objectPath.empty() ? obj.name() : r.loc.objectPath;
+    r.loc = {path, ""};
+    if (!j.is_object()) return r.fail("expected an object");
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!kObjectKeys.count(it.key()))
+            return r.fail("unknown key \"" + it.key() + "\" (expected " + listKeys(kObjectKeys) + ")");
+    if (j.contains("name")) {
+        if (!j["name"].is_string() || j["name"].get<std::string>().empty())
+            return r.fail("\"name\": expected a non-empty text");
+        obj.setName(j["name"].get<std::string>());
+    }
+    if (j.contains("tag")) {
+        const Json& t = j["tag"];
+        if (!t.is_string()) return r.fail("\"tag\": expected a tag name, got " + t.dump());
+        if (!r.engine.settings().hasTag(t.get<std::string>()))
+            return r.fail("\"tag\": unknown tag \"" + t.get<std::string>() + "\" (tags are listed in the project settings)");
+        obj.setTag(t.get<std::string>());
+    }
+    if (j.contains("layer")) {
+        const Json& l = j["layer"];
+        int layer = -1;
+        if (l.is_string()) layer = r.engine.settings().layer(l.get<std::string>());
+        else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < Settings::kLayers) layer = l.get<int>();
+        if (layer < 0) return r.fail("\"layer\": expected a layer name of the project settings or 0..31, got " + l.dump());
+        obj.setLayer(layer);
+    }
+    for (const char* key : {"active", "static"}) {
+        if (!j.contains(key)) continue;
+        if (!j[key].is_boolean()) return r.fail(std::string("\"") + key + "\": expected true or false, got " + j[key].dump());
+        if (std::string(key) == "active") {
+            if (&obj != r.holdInactive) obj.setActive(j[key].get<bool>());
+        }
+        else obj.setStatic(j[key].get<bool>());
+    }
+    r.clearError();
+    r.fieldPath.clear();
+    if (j.contains("position")) {
+        Vec3 p;
+        if (!Codec<Vec3>::read(j["position"], p, r)) return r.fail("\"position\": " + r.ReadContext::error());
+        obj.setLocalPosition(p);
+    }
+    if (j.contains("rotation")) {
+        Quat q;
+        if (!Codec<Quat>::read(j["rotation"], q, r)) return r.fail("\"rotation\": " + r.ReadContext::error());
+        obj.setLocalRotation(q);
+    }
+    if (j.contains("scale")) {
+        Vec3 s;
+        if (!Codec<Vec3>::read(j["scale"], s, r)) return r.fail("\"scale\": " + r.ReadContext::error());
+        obj.setLocalScale(s);
+    }
+    if (j.contains("components")) {
+        std::set<Behaviour*> local;
+        if (!readComponents(r, j["components"], obj, overriding, overridden ? overridden : &local)) return false;
+    }
+    if (j.contains("children")) {
+        r.loc = {path, ""};
+        if (!readObjectList(r, j["children"], &obj, path)) return false;
+    }
+    return true;
+}
+
+bool readObjectList(FileReader& r, const Json& list, SceneObject* parent, const std::string& parentPath) {
+    if (!list.is_array()) return r.fail(std::string(parent ? "\"children\"" : "\"objects\"") + ": expected an array of objects");
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!buildObject(r, list[i], parent, parentPath, i)) return false;
+    return true;
+}
+
+bool runSteps(FileReader& r) {
+    // Steps may add steps (a setter that reads a reference); run until none are left.
+    for (size_t i = 0; i < r.steps.size(); ++i) {
+        Step s = r.steps[i];
+        r.file = s.file;
+        r.base = s.base;
+        r.loc = s.loc;
+        r.clearError();
+        if (!s.fn(r)) return r.failFromCodec();
+    }
+    return true;
+}
+
+bool validate(FileReader& r, SceneObject& root) {
+    bool ok = true;
+    auto visit = [&](auto&& self, SceneObject& o) -> void {
+        if (!ok) return;
+        for (auto& b : o.behaviours()) {
+            for (const ClassInfo* c = b->classInfo(); c && ok; c = c->base()) {
+                if (!c->validate) continue;
+                std::string e = c->validate(*b);
+                if (!e.empty()) {
+                    r.loc = {o.path(), b->typeName()};
+                    ok = r.fail(e);
+                }
+            }
+        }
+        for (auto& ch : o.children()) self(self, *ch);
+    };
+    visit(visit, root);
+    return ok;
+}
+
+} // namespace
+
+void registerSceneSection(const std::string& key, SceneSectionHandler handler) { sections()[key] = std::move(handler); }
+
+std::string loadSceneFile(Engine& engine, const std::filesystem::path& file, std::unique_ptr<Scene>& out) {
+    Json j;
+    std::string err = readJsonFile(file, j);
+    if (!err.empty()) return err;
+    std::string source = file.lexically_normal().string();
+    err = loadSceneJson(engine, j, source, out);
+    if (err.empty() && out) {
+        out->setFile(source);
+    }
+    return err;
+}
+
+std::string loadSceneJson(Engine& engine, const Json& j, const std::string& source, std::unique_ptr<Scene>& out) {
+    out.reset();
+    if (!j.is_object()) return source + ": expected an object with \"objects\"";
+    std::set<std::string> known = {"name", "objects"};
+    for (auto& [k, h] : sections()) known.insert(k);
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!known.count(it.key()))
+            return source + ": unknown top-level key \"" + it.key() + "\" (expected " + listKeys(known) + ")";
+    std::string name = std::filesystem::path(source).stem().string();
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) return source + ": \"name\": expected a text";
+        name = j["name"].get<std::string>();
+    }
+    if (!j.contains("objects")) return source + ": expected \"objects\", the array of the scene's objects";
+
+    auto scene = std::make_unique<Scene>(engine, name);
+    std::vector<Step> steps;
+    std::string error;
+    FileReader r(engine, *scene, source, steps, error, 0);
+    if (!readObjectList(r, j["objects"], nullptr, "") || !runSteps(r)) return error;
+    for (auto& root : scene->roots())
+        if (!validate(r, *root)) return error;
+    for (auto& [key, handler] : sections()) {
+        if (!j.contains(key)) continue;
+        std::string e = handler(*scene, j[key]);
+        if (!e.empty()) return source + ": \"" + key + "\": " + e;
+    }
+    for (auto& s : scene->systems()) {
+        std::string e = s->sceneLoaded(*scene);
+        if (!e.empty()) return source + ": " + e;
+    }
+    out = std::move(scene);
+    return {};
+}
+
+SceneObject* buildTemplate(Scene& scene, const Template& tpl, SceneObject* parent, std::string& error) {
+    std::vector<Step> steps;
+    error.clear();
+    std::string name = tpl.object.is_object() && tpl.object.contains("name") && tpl.object["name"].is_string()
+                           ? tpl.object["name"].get<std::string>()
+                           : tpl.name;
+    SceneObject* root = scene.createObject(name, parent);
+    // Built inactive so no behaviour runs before its fields are set.
+    root->setActive(false);
+    FileReader r(scene.engine(), scene, tpl.file, steps, error, 0);
+    r.base = root;
+    r.holdInactive = root;
+    r.loc = {name, ""};
+    bool wantActive = true;
+    if (tpl.object.is_object() && tpl.object.contains("active") && tpl.object["active"].is_boolean())
+        wantActive = tpl.object["active"].get<bool>();
+    bool ok = fillObject(r, tpl.object, *root, false) && runSteps(r) && validate(r, *root);
+    if (!ok) {
+        root->setActive(false);
+        scene.discard(*root);
+        return nullptr;
+    }
+    root->setActive(wantActive);
+    return root;
+}
+
+std::string checkTemplate(Engine& engine, const Template& tpl) {
+    Scene scratch(engine, "template check");
+    std::string error;
+    buildTemplate(scratch, tpl, nullptr, error);
+    return error;
+}
+
+} // namespace eng

@@ -1,0 +1,19 @@
+#include "engine/core/Value.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace eng {
+
+std::string describeValue(const Value& v) {
+    struct Visitor {
+        std::string operator()(std::monostate) const { return "nothing"; }
+        std::string operator()(bool b) const { return b ? "true" : "false"; }
+        std::string operator()(int i) const { return std::to_string(i); }
+        std::string operator()(float f) const { return std::to_string(f); }
+        std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
+        std::string operator()(const Ref<SceneObject>& r) const { return r ? "object " + r->name() : "no object"; }
+    };
+    return std::visit(Visitor{}, v);
+}
+
+} // namespace eng
