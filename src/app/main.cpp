@@ -1,11 +1,17 @@
 // The `woolvale` executable: play in a window, run headless, and the developer commands.
 
 #include "app/App.h"
+#include "app/PromoServer.h"
 #include "app/Runner.h"
+#include "engine/net/PromotionHost.h"
+#include "engine/platform/DataFolders.h"
+#include "engine/platform/UrlOpener.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 
 int main(int argc, char** argv) {
     CLI::App cli{"Woolvale: lead the flock home."};
@@ -33,6 +39,17 @@ int main(int argc, char** argv) {
     runCmd->add_option("--screenshot-at", run.screenshotAt, "game time of the screenshot (default: the end)");
     runCmd->add_option("--log", run.logFile, "file for the log lines");
 
+    // --- data folder and promotion server ---
+    std::string dataDir;
+    playCmd->add_option("--data-dir", dataDir, "folder for the game's saved data (default: per user)");
+    runCmd->add_option("--data-dir", dataDir, "folder for the game's saved data (default: per user)");
+    app::PromoServerCommand promo;
+    auto* promoCmd = cli.add_subcommand("promo-server", "serve promotion adverts and pages (docs/promotion-server.md)");
+    promoCmd->add_option("--root", promo.root, "folder with promotion.json and pictures/ (default: sample apps)");
+    promoCmd->add_option("--host", promo.host, "address to listen on (default 127.0.0.1)");
+    promoCmd->add_option("--port", promo.port, "port to listen on (0: a free one)")->required();
+    // --- end of data folder and promotion server ---
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -44,12 +61,29 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (*promoCmd) return app::servePromotion(promo);
+
     std::string error;
     auto engine = app::makeEngine(root, argv[0], error);
     if (!engine) {
         std::cerr << error << "\n";
         return 2;
     }
+
+    // --- data folder and promotion server ---
+    if (!dataDir.empty()) eng::DataFolders::of(*engine).setPersistent(dataDir);
+    if (const auto& e = eng::PromotionHost::of(*engine).settingError(); !e.empty()) {
+        std::cerr << "assets/project.json: " << e << "\n";
+        return 2;
+    }
+    std::unique_ptr<app::PromoServer> promoServer;
+    if (*playCmd) {
+        promoServer = app::PromoServer::startEmbedded(*engine);
+        // Links leave the game only from a window; a headless play records them like a run.
+        bool desktop = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+        if (!play.headless && desktop) eng::UrlOpener::of(*engine).setMode(eng::UrlOpener::Mode::System);
+    }
+    // --- end of data folder and promotion server ---
     if (*runCmd) return app::runHeadless(*engine, run);
     return app::play(*engine, play);
 }
