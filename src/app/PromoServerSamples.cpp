@@ -47,17 +47,36 @@ public:
             return std::max(std::max(x0 - x, x - x1), std::max(y0 - y, y - y1));
         });
     }
-    void triangle(float ax, float ay, float bx, float by, float cx, float cy, Colour c) {
-        // Winding-independent: the signed distances to the three edges, inside when all are negative.
-        float s = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax) > 0 ? 1.0f : -1.0f;
-        auto edge = [s](float x0, float y0, float x1, float y1, float x, float y) {
-            float ex = x1 - x0, ey = y1 - y0, len = std::sqrt(ex * ex + ey * ey);
-            return -s * (ex * (y - y0) - ey * (x - x0)) / std::max(len, 1e-6f);
-        };
-        shape(std::min({ax, bx, cx}), std::min({ay, by, cy}), std::max({ax, bx, cx}), std::max({ay, by, cy}), c,
-              [=](float x, float y) {
-                  return std::max({edge(ax, ay, bx, by, x, y), edge(bx, by, cx, cy, x, y), edge(cx, cy, ax, ay, x, y)});
-              });
+    // A convex polygon, its corners in either winding order.
+    void polygon(std::vector<std::pair<float, float>> pts, Colour c) {
+        float area = 0;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            auto [x0, y0] = pts[i];
+            auto [x1, y1] = pts[(i + 1) % pts.size()];
+            area += x0 * y1 - x1 * y0;
+        }
+        if (area < 0) std::reverse(pts.begin(), pts.end());
+        float x0 = pts[0].first, y0 = pts[0].second, x1 = x0, y1 = y0;
+        for (auto [x, y] : pts) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        shape(x0, y0, x1, y1, c, [pts](float x, float y) {
+            // The largest signed distance to an edge: below zero inside every edge.
+            float d = -1e9f;
+            for (size_t i = 0; i < pts.size(); ++i) {
+                auto [ax, ay] = pts[i];
+                auto [bx, by] = pts[(i + 1) % pts.size()];
+                float ex = bx - ax, ey = by - ay, len = std::max(std::sqrt(ex * ex + ey * ey), 1e-6f);
+                d = std::max(d, (ex * (y - ay) - ey * (x - ax)) / len * -1.0f);
+            }
+            return d;
+        });
+    }
+    // A disc with a bite taken out of it by a disc of the same size moved by (dx, dy).
+    void crescent(float cx, float cy, float r, float dx, float dy, Colour c) {
+        shape(cx - r, cy - r, cx + r, cy + r, c, [=](float x, float y) {
+            float inMoon = std::hypot(x - cx, y - cy) - r;
+            float inBite = r - std::hypot(x - cx - dx, y - cy - dy);
+            return std::max(inMoon, inBite);
+        });
     }
 
     std::vector<uint32_t> rgba() const {
@@ -126,7 +145,7 @@ void pond(Canvas& k) {
     k.ellipse(w * 0.5f, h * 0.75f, w * 0.4f, h * 0.16f, hex(0x4AA8E8));
     k.ellipse(w * 0.5f, h * 0.66f, u * 0.2f, u * 0.13f, hex(0xFFD23F));
     k.disc(w * 0.62f, h * 0.52f, u * 0.1f, hex(0xFFD23F));
-    k.triangle(w * 0.69f, h * 0.5f, w * 0.69f, h * 0.56f, w * 0.78f, h * 0.54f, hex(0xFF8A3D));
+    k.polygon({{w * 0.69f, h * 0.5f}, {w * 0.69f, h * 0.56f}, {w * 0.78f, h * 0.54f}}, hex(0xFF8A3D));
     k.disc(w * 0.64f, h * 0.5f, u * 0.02f, kInk);
 }
 
@@ -135,8 +154,7 @@ void night(Canvas& k) {
     k.gradient(hex(0x1E2A5A), hex(0x4A5FA8));
     const float stars[][2] = {{0.1f, 0.15f}, {0.3f, 0.08f}, {0.5f, 0.2f}, {0.2f, 0.35f}, {0.42f, 0.4f}, {0.9f, 0.45f}};
     for (auto& s : stars) k.disc(w * s[0], h * s[1], u * 0.018f, hex(0xFFF3B0));
-    k.disc(w * 0.78f, h * 0.22f, u * 0.13f, hex(0xFFF3B0));
-    k.disc(w * 0.84f, h * 0.18f, u * 0.12f, hex(0x22306A)); // bites the moon into a crescent
+    k.crescent(w * 0.78f, h * 0.22f, u * 0.13f, u * 0.07f, -u * 0.04f, hex(0xFFF3B0));
     k.ellipse(w * 0.5f, h * 1.05f, w * 0.7f, h * 0.4f, hex(0x2F6B4A));
     sheep(k, w * 0.45f, h * 0.75f, u * 0.24f, hex(0xE6E9FF));
 }
@@ -190,10 +208,12 @@ void boat(Canvas& k) {
     k.disc(w * 0.15f, h * 0.2f, u * 0.1f, kSun);
     k.rect(0, h * 0.7f, w, h, hex(0x3C9BE0));
     float cx = w * 0.5f, base = h * 0.7f;
-    k.triangle(cx - u * 0.32f, base - u * 0.08f, cx + u * 0.32f, base - u * 0.08f, cx + u * 0.22f, base + u * 0.06f, hex(0xE8573C));
-    k.triangle(cx - u * 0.32f, base - u * 0.08f, cx - u * 0.22f, base + u * 0.06f, cx + u * 0.22f, base + u * 0.06f, hex(0xE8573C));
+    k.polygon({{cx - u * 0.32f, base - u * 0.08f}, {cx + u * 0.32f, base - u * 0.08f}, {cx + u * 0.22f, base + u * 0.06f},
+               {cx - u * 0.22f, base + u * 0.06f}},
+              hex(0xE8573C));
     k.rect(cx - u * 0.015f, base - u * 0.45f, cx + u * 0.015f, base - u * 0.08f, hex(0x8B5A2B));
-    k.triangle(cx + u * 0.03f, base - u * 0.43f, cx + u * 0.03f, base - u * 0.12f, cx + u * 0.26f, base - u * 0.12f, kWhite);
+    k.polygon({{cx + u * 0.03f, base - u * 0.43f}, {cx + u * 0.03f, base - u * 0.12f}, {cx + u * 0.26f, base - u * 0.12f}},
+              kWhite);
     for (int i = 0; i < 5; ++i) k.ellipse(w * (0.1f + 0.2f * float(i)), h * 0.8f, u * 0.07f, u * 0.015f, hex(0x8FD0FF));
 }
 
