@@ -31,8 +31,8 @@ std::string pictureType(const std::string& name) {
 bool plainHost(const std::string& h) {
     if (h.empty() || h.size() > 255) return false;
     for (char c : h) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-                  c == ':' || c == '[' || c == ']';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                  c == '-' || c == ':' || c == '[' || c == ']';
         if (!ok) return false;
     }
     return true;
@@ -53,7 +53,9 @@ PromoServer::PromoServer(PromoServerContent content)
     });
 }
 
-PromoServer::~PromoServer() { stop(); }
+PromoServer::~PromoServer() {
+    stop();
+}
 
 std::string PromoServer::start(const std::string& host, int port) {
     if (thread_.joinable()) return "the promotion server is already running";
@@ -66,7 +68,8 @@ std::string PromoServer::start(const std::string& host, int port) {
     host_ = host;
     thread_ = std::thread([this] { http_->listen_after_bind(); });
     // A stop() before the loop runs would be lost, so start() returns only once it runs.
-    while (!http_->is_running()) std::this_thread::yield();
+    while (!http_->is_running())
+        std::this_thread::yield();
     return {};
 }
 
@@ -146,11 +149,12 @@ void PromoServer::handle(const std::string& path, const std::string& target, con
         case Fault::Kind::Truncate: {
             res.status = fault.status;
             size_t half = fault.body.size() / 2;
-            res.set_content_provider(fault.body.size(), "text/plain",
-                                     [body = fault.body, half](size_t offset, size_t, httplib::DataSink& sink) {
-                                         if (offset > 0 || half == 0) return false; // drop the connection
-                                         return sink.write(body.data(), half);
-                                     });
+            res.set_content_provider(
+                fault.body.size(), "text/plain",
+                [body = fault.body, half](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (offset > 0 || half == 0) return false; // drop the connection
+                    return sink.write(body.data(), half);
+                });
             return;
         }
         }
@@ -214,8 +218,8 @@ int servePromotion(const PromoServerCommand& command) {
         return 2;
     }
     std::cout << "Promotion server on " << server.baseUrl() << " serving "
-              << (command.root.empty() ? std::string("the sample apps") : command.root) << " (Ctrl-C stops it)"
-              << std::endl;
+              << (command.root.empty() ? std::string("the sample apps") : command.root)
+              << " (Ctrl-C stops it)" << std::endl;
     int signal = 0;
     sigwait(&stopSignals, &signal);
     server.stop();

@@ -17,7 +17,9 @@ namespace {
 constexpr size_t kMaxFileBytes = size_t(1) << 20;
 constexpr size_t kMaxPictures = 256;
 
-bool absolutePicture(const std::string& picture) { return !eng::urlScheme(picture).empty(); }
+bool absolutePicture(const std::string& picture) {
+    return !eng::urlScheme(picture).empty();
+}
 
 // "" or what is wrong with one app; `where` names it in the message.
 std::string checkApp(const PromoApp& a, const std::string& where, bool inPage,
@@ -45,7 +47,8 @@ std::string checkApp(const PromoApp& a, const std::string& where, bool inPage,
 std::string readApp(const Json& j, const std::string& where, PromoApp& out) {
     if (!j.is_object()) return where + ": expected {\"picture\": …, \"link\": …}";
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() != "picture" && it.key() != "link") return where + ": unknown field \"" + it.key() + "\"";
+        if (it.key() != "picture" && it.key() != "link")
+            return where + ": unknown field \"" + it.key() + "\"";
         if (!it.value().is_string()) return where + "." + it.key() + ": expected a text";
     }
     out.picture = j.value("picture", "");
@@ -98,7 +101,8 @@ std::string PromoServerContent::validate() const {
     for (auto& [page, apps] : pages) {
         std::string where = "pages." + page;
         if (!plainName(page)) return where + ": not a page name";
-        if (apps.size() > kMaxPageApps) return where + ": more than " + std::to_string(kMaxPageApps) + " apps";
+        if (apps.size() > kMaxPageApps)
+            return where + ": more than " + std::to_string(kMaxPageApps) + " apps";
         for (size_t i = 0; i < apps.size(); ++i)
             if (auto e = checkApp(apps[i], where + "[" + std::to_string(i) + "]", true, pictures); !e.empty())
                 return e;
@@ -127,7 +131,8 @@ std::string PromoServerContent::loadFolder(const fs::path& root) {
         if (!a.is_object()) return file.string() + ": \"adverts\": expected {\"store\": {…}}";
         for (auto it = a.begin(); it != a.end(); ++it) {
             PromoApp app;
-            if (auto e = readApp(it.value(), "adverts." + it.key(), app); !e.empty()) return file.string() + ": " + e;
+            if (auto e = readApp(it.value(), "adverts." + it.key(), app); !e.empty())
+                return file.string() + ": " + e;
             c.adverts[it.key()] = app;
         }
     }
@@ -135,7 +140,8 @@ std::string PromoServerContent::loadFolder(const fs::path& root) {
         const Json& p = j["pages"];
         if (!p.is_object()) return file.string() + ": \"pages\": expected {\"page\": [{…}, …]}";
         for (auto it = p.begin(); it != p.end(); ++it) {
-            if (!it.value().is_array()) return file.string() + ": pages." + it.key() + ": expected a list of apps";
+            if (!it.value().is_array())
+                return file.string() + ": pages." + it.key() + ": expected a list of apps";
             auto& apps = c.pages[it.key()];
             for (size_t i = 0; i < it.value().size(); ++i) {
                 PromoApp app;
@@ -169,7 +175,8 @@ std::string PromoServerContent::advertReply(const std::string& platform, const s
     return pictureUrl(it->second.picture, base) + "\n" + it->second.link + "\n";
 }
 
-std::optional<std::string> PromoServerContent::pageReply(const std::string& page, const std::string& base) const {
+std::optional<std::string> PromoServerContent::pageReply(const std::string& page,
+                                                         const std::string& base) const {
     auto it = pages.find(page);
     if (it == pages.end()) return std::nullopt;
     std::string out;

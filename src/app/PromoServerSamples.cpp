@@ -31,7 +31,8 @@ public:
     void gradient(Colour top, Colour bottom) {
         for (int y = 0; y < h_; ++y) {
             float t = float(y) / float(std::max(1, h_ - 1));
-            Colour c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t};
+            Colour c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                     top.b + (bottom.b - top.b) * t};
             std::fill_n(px_.begin() + ptrdiff_t(y) * w_, w_, c);
         }
     }
@@ -43,9 +44,8 @@ public:
     }
     void disc(float cx, float cy, float r, Colour c) { ellipse(cx, cy, r, r, c); }
     void rect(float x0, float y0, float x1, float y1, Colour c) {
-        shape(x0, y0, x1, y1, c, [=](float x, float y) {
-            return std::max(std::max(x0 - x, x - x1), std::max(y0 - y, y - y1));
-        });
+        shape(x0, y0, x1, y1, c,
+              [=](float x, float y) { return std::max(std::max(x0 - x, x - x1), std::max(y0 - y, y - y1)); });
     }
     // A convex polygon, its corners in either winding order.
     void polygon(std::vector<std::pair<float, float>> pts, Colour c) {
@@ -57,7 +57,8 @@ public:
         }
         if (area < 0) std::reverse(pts.begin(), pts.end());
         float x0 = pts[0].first, y0 = pts[0].second, x1 = x0, y1 = y0;
-        for (auto [x, y] : pts) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        for (auto [x, y] : pts)
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
         shape(x0, y0, x1, y1, c, [pts](float x, float y) {
             // The largest signed distance to an edge: below zero inside every edge.
             float d = -1e9f;
@@ -93,7 +94,8 @@ public:
 
 private:
     // Paints `c` where the signed distance is below zero, with a one-pixel soft edge.
-    void shape(float x0, float y0, float x1, float y1, Colour c, const std::function<float(float, float)>& distance) {
+    void shape(float x0, float y0, float x1, float y1, Colour c,
+               const std::function<float(float, float)>& distance) {
         int ix0 = std::max(0, int(std::floor(x0 - 1))), iy0 = std::max(0, int(std::floor(y0 - 1)));
         int ix1 = std::min(w_ - 1, int(std::ceil(x1 + 1))), iy1 = std::min(h_ - 1, int(std::ceil(y1 + 1)));
         for (int y = iy0; y <= iy1; ++y)
@@ -119,10 +121,13 @@ void eyes(Canvas& k, float cx, float cy, float gap, float r) {
 }
 
 void sheep(Canvas& k, float cx, float cy, float s, Colour wool = kWhite) {
-    for (float side : {-0.45f, -0.15f, 0.2f, 0.45f}) k.rect(cx + side * s - 0.05f * s, cy + 0.2f * s, cx + side * s + 0.05f * s, cy + 0.55f * s, kInk);
-    const float puffs[][3] = {{-0.45f, 0.05f, 0.3f}, {-0.2f, -0.15f, 0.32f}, {0.15f, -0.18f, 0.32f}, {0.45f, 0.0f, 0.3f},
-                              {-0.25f, 0.18f, 0.3f}, {0.2f, 0.18f, 0.3f}, {0.0f, 0.0f, 0.38f}};
-    for (auto& p : puffs) k.disc(cx + p[0] * s, cy + p[1] * s, p[2] * s, wool);
+    for (float side : {-0.45f, -0.15f, 0.2f, 0.45f})
+        k.rect(cx + side * s - 0.05f * s, cy + 0.2f * s, cx + side * s + 0.05f * s, cy + 0.55f * s, kInk);
+    const float puffs[][3] = {{-0.45f, 0.05f, 0.3f}, {-0.2f, -0.15f, 0.32f}, {0.15f, -0.18f, 0.32f},
+                              {0.45f, 0.0f, 0.3f},   {-0.25f, 0.18f, 0.3f},  {0.2f, 0.18f, 0.3f},
+                              {0.0f, 0.0f, 0.38f}};
+    for (auto& p : puffs)
+        k.disc(cx + p[0] * s, cy + p[1] * s, p[2] * s, wool);
     k.ellipse(cx + 0.7f * s, cy - 0.1f * s, 0.26f * s, 0.22f * s, kInk);
     eyes(k, cx + 0.72f * s, cy - 0.14f * s, 0.1f * s, 0.07f * s);
     k.ellipse(cx + 0.55f * s, cy - 0.28f * s, 0.1f * s, 0.05f * s, kInk);
@@ -152,8 +157,10 @@ void pond(Canvas& k) {
 void night(Canvas& k) {
     float w = float(k.width()), h = float(k.height()), u = k.unit();
     k.gradient(hex(0x1E2A5A), hex(0x4A5FA8));
-    const float stars[][2] = {{0.1f, 0.15f}, {0.3f, 0.08f}, {0.5f, 0.2f}, {0.2f, 0.35f}, {0.42f, 0.4f}, {0.9f, 0.45f}};
-    for (auto& s : stars) k.disc(w * s[0], h * s[1], u * 0.018f, hex(0xFFF3B0));
+    const float stars[][2] = {{0.1f, 0.15f}, {0.3f, 0.08f}, {0.5f, 0.2f},
+                              {0.2f, 0.35f}, {0.42f, 0.4f}, {0.9f, 0.45f}};
+    for (auto& s : stars)
+        k.disc(w * s[0], h * s[1], u * 0.018f, hex(0xFFF3B0));
     k.crescent(w * 0.78f, h * 0.22f, u * 0.13f, u * 0.07f, -u * 0.04f, hex(0xFFF3B0));
     k.ellipse(w * 0.5f, h * 1.05f, w * 0.7f, h * 0.4f, hex(0x2F6B4A));
     sheep(k, w * 0.45f, h * 0.75f, u * 0.24f, hex(0xE6E9FF));
@@ -164,10 +171,13 @@ void orchard(Canvas& k) {
     k.gradient(hex(0xBDE8FF), hex(0xF2FBFF));
     k.ellipse(w * 0.5f, h * 1.0f, w * 0.7f, h * 0.3f, hex(0x86D05E));
     k.rect(w * 0.45f, h * 0.45f, w * 0.55f, h * 0.85f, hex(0x8B5A2B));
-    const float crown[][3] = {{0.5f, 0.3f, 0.22f}, {0.33f, 0.42f, 0.17f}, {0.67f, 0.42f, 0.17f}, {0.5f, 0.47f, 0.16f}};
-    for (auto& c : crown) k.disc(w * c[0], h * c[1], u * c[2], hex(0x3FA34D));
+    const float crown[][3] = {
+        {0.5f, 0.3f, 0.22f}, {0.33f, 0.42f, 0.17f}, {0.67f, 0.42f, 0.17f}, {0.5f, 0.47f, 0.16f}};
+    for (auto& c : crown)
+        k.disc(w * c[0], h * c[1], u * c[2], hex(0x3FA34D));
     const float apples[][2] = {{0.38f, 0.3f}, {0.58f, 0.24f}, {0.64f, 0.46f}, {0.45f, 0.5f}, {0.3f, 0.47f}};
-    for (auto& a : apples) k.disc(w * a[0], h * a[1], u * 0.05f, hex(0xE8413C));
+    for (auto& a : apples)
+        k.disc(w * a[0], h * a[1], u * 0.05f, hex(0xE8413C));
 }
 
 void snow(Canvas& k) {
@@ -208,13 +218,18 @@ void boat(Canvas& k) {
     k.disc(w * 0.15f, h * 0.2f, u * 0.1f, kSun);
     k.rect(0, h * 0.7f, w, h, hex(0x3C9BE0));
     float cx = w * 0.5f, base = h * 0.7f;
-    k.polygon({{cx - u * 0.32f, base - u * 0.08f}, {cx + u * 0.32f, base - u * 0.08f}, {cx + u * 0.22f, base + u * 0.06f},
+    k.polygon({{cx - u * 0.32f, base - u * 0.08f},
+               {cx + u * 0.32f, base - u * 0.08f},
+               {cx + u * 0.22f, base + u * 0.06f},
                {cx - u * 0.22f, base + u * 0.06f}},
               hex(0xE8573C));
     k.rect(cx - u * 0.015f, base - u * 0.45f, cx + u * 0.015f, base - u * 0.08f, hex(0x8B5A2B));
-    k.polygon({{cx + u * 0.03f, base - u * 0.43f}, {cx + u * 0.03f, base - u * 0.12f}, {cx + u * 0.26f, base - u * 0.12f}},
+    k.polygon({{cx + u * 0.03f, base - u * 0.43f},
+               {cx + u * 0.03f, base - u * 0.12f},
+               {cx + u * 0.26f, base - u * 0.12f}},
               kWhite);
-    for (int i = 0; i < 5; ++i) k.ellipse(w * (0.1f + 0.2f * float(i)), h * 0.8f, u * 0.07f, u * 0.015f, hex(0x8FD0FF));
+    for (int i = 0; i < 5; ++i)
+        k.ellipse(w * (0.1f + 0.2f * float(i)), h * 0.8f, u * 0.07f, u * 0.015f, hex(0x8FD0FF));
 }
 
 std::string picture(void (*draw)(Canvas&), int w, int h) {
@@ -228,7 +243,9 @@ SDL_RWops* stringWriter(std::string& out) {
     SDL_RWops* rw = SDL_AllocRW();
     if (!rw) return nullptr;
     rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops* c) { return Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
+    rw->size = [](SDL_RWops* c) {
+        return Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    };
     rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
         auto* s = static_cast<std::string*>(c->hidden.unknown.data1);
         // Only "where am I" is meaningful for an append-only stream.
@@ -251,8 +268,8 @@ SDL_RWops* stringWriter(std::string& out) {
 std::string encodePng(const std::vector<uint32_t>& rgba, int width, int height) {
     if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height)) return {};
     IMG_Init(IMG_INIT_PNG);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(rgba.data()), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(rgba.data()), width,
+                                                              height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return {};
     std::string png;
     SDL_RWops* out = stringWriter(png);
@@ -274,7 +291,9 @@ PromoServerContent sampleContent() {
         {"snowbunny", "snow-bunny", snow},           {"flowergarden", "flower-garden", garden},
         {"littleboat", "little-boat", boat},
     };
-    auto store = [](const Sample& s) { return std::string("market://details?id=org.example.woolvale.") + s.id; };
+    auto store = [](const Sample& s) {
+        return std::string("market://details?id=org.example.woolvale.") + s.id;
+    };
 
     PromoServerContent c;
     auto& page = c.pages["pubGOOGLE"];
@@ -288,7 +307,8 @@ PromoServerContent sampleContent() {
     const Sample& advertised = apps[6];
     c.pictures["advert.png"] = picture(advertised.draw, 512, 256);
     c.adverts["android"] = {"advert.png", store(advertised)};
-    c.adverts["amazon"] = {"advert.png", std::string("amzn://apps/android?p=org.example.woolvale.") + advertised.id};
+    c.adverts["amazon"] = {"advert.png",
+                           std::string("amzn://apps/android?p=org.example.woolvale.") + advertised.id};
     c.adverts["*"] = {"advert.png", std::string("https://example.org/woolvale/") + advertised.slug};
     return c;
 }

@@ -44,8 +44,10 @@ int main(int argc, char** argv) {
     playCmd->add_option("--data-dir", dataDir, "folder for the game's saved data (default: per user)");
     runCmd->add_option("--data-dir", dataDir, "folder for the game's saved data (default: per user)");
     app::PromoServerCommand promo;
-    auto* promoCmd = cli.add_subcommand("promo-server", "serve promotion adverts and pages (docs/promotion-server.md)");
-    promoCmd->add_option("--root", promo.root, "folder with promotion.json and pictures/ (default: sample apps)");
+    auto* promoCmd =
+        cli.add_subcommand("promo-server", "serve promotion adverts and pages (docs/promotion-server.md)");
+    promoCmd->add_option("--root", promo.root,
+                         "folder with promotion.json and pictures/ (default: sample apps)");
     promoCmd->add_option("--host", promo.host, "address to listen on (default 127.0.0.1)");
     promoCmd->add_option("--port", promo.port, "port to listen on (0: a free one)")->required();
     // --- end of data folder and promotion server ---

@@ -1,4 +1,5 @@
 #include "app/PromoServer.h"
+#include "PromoReading.h"
 #include "app/PromoServerSamples.h"
 #include "engine/core/Engine.h"
 #include "engine/net/Downloads.h"
@@ -43,32 +44,9 @@ protected:
     eng::Downloads downloads;
 };
 
-// The reply and catalogue as the game reads them: pieces between line feeds; image entries (with
-// "Img") from their 11th character, link entries (with "Link", 12 characters or more) from their 12th.
+using test::readCatalogue;
 std::vector<std::string> pieces(const std::string& reply) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t i = 0; i <= reply.size(); ++i)
-        if (i == reply.size() || reply[i] == '\n') {
-            if (i > start) out.push_back(reply.substr(start, i - start));
-            start = i + 1;
-        }
-    return out;
-}
-struct Catalogue {
-    std::vector<std::string> images, links;
-};
-Catalogue readCatalogue(const std::string& body) {
-    Catalogue c;
-    size_t start = 0;
-    for (size_t i = 0; i <= body.size(); ++i) {
-        if (i < body.size() && body[i] != '&') continue;
-        std::string entry = body.substr(start, i - start);
-        start = i + 1;
-        if (entry.find("Img") != std::string::npos) c.images.push_back(eng::unescapeUrl(entry.substr(std::min<size_t>(10, entry.size()))));
-        if (entry.find("Link") != std::string::npos && entry.size() >= 12) c.links.push_back(eng::unescapeUrl(entry.substr(11)));
-    }
-    return c;
+    return test::advertPieces(reply);
 }
 
 // Width and height of a picture that SDL2_image decodes; {0, 0} when it does not.
@@ -94,12 +72,14 @@ TEST_F(PromoServerTest, TheSampleAppsAnswerBothExchangesWithPicturesThatDecode) 
         EXPECT_EQ(eng::urlScheme(reply[1]), c.linkScheme);
         EXPECT_TRUE(eng::UrlOpener::allowed(reply[1]));
     }
-    Catalogue page = readCatalogue(text(server.baseUrl() + kPage));
+    test::Catalogue page = readCatalogue(text(server.baseUrl() + kPage));
     ASSERT_EQ(page.images.size(), 7u);
     ASSERT_EQ(page.links.size(), 7u);
     EXPECT_EQ(pictureSize(text(page.images[0])), std::make_pair(640, 320)); // the banner is wide
-    for (size_t i = 1; i < page.images.size(); ++i) EXPECT_EQ(pictureSize(text(page.images[i])), std::make_pair(256, 256));
-    for (auto& link : page.links) EXPECT_TRUE(eng::UrlOpener::allowed(link)) << link;
+    for (size_t i = 1; i < page.images.size(); ++i)
+        EXPECT_EQ(pictureSize(text(page.images[i])), std::make_pair(256, 256));
+    for (auto& link : page.links)
+        EXPECT_TRUE(eng::UrlOpener::allowed(link)) << link;
     EXPECT_EQ(fetch(server.baseUrl() + "/pagePubPHP/pubAMAZON.php").httpCode, 404);
 }
 
@@ -137,15 +117,19 @@ TEST_F(PromoFolderTest, AFolderIsServedExactlyAsItsFileSays) {
     PromoServer server(std::move(content));
     ASSERT_EQ(server.start(), "");
     const std::string base = server.baseUrl();
-    EXPECT_EQ(text(base + kAdvert + "?platform=android"), base + "/pictures/ad.jpg\nmarket://details?id=org.example.pond\n");
-    EXPECT_EQ(text(base + kAdvert + "?platform=amazon"), "https://cdn.example.org/ad.png\nhttps://example.org/pond\n");
+    EXPECT_EQ(text(base + kAdvert + "?platform=android"),
+              base + "/pictures/ad.jpg\nmarket://details?id=org.example.pond\n");
+    EXPECT_EQ(text(base + kAdvert + "?platform=amazon"),
+              "https://cdn.example.org/ad.png\nhttps://example.org/pond\n");
     EXPECT_EQ(text(base + kAdvert), "https://cdn.example.org/ad.png\nhttps://example.org/pond\n");
     // Keys of 10 and 11 characters; values escaped so that no '&', "Img" or "Link" hides inside them.
-    EXPECT_EQ(text(base + kPage), "app00_Img=http://127.0.0.1:" + std::to_string(server.port()) +
-                                      "/pictures/banner.png&app00_Link=https://example.org/%4Cink?a=1%26b=%49mg%25"
-                                      "&app01_Img=&app01_Link=&app02_Img=https://cdn.example.org/%49mg.png&app02_Link=");
+    EXPECT_EQ(text(base + kPage),
+              "app00_Img=http://127.0.0.1:" + std::to_string(server.port()) +
+                  "/pictures/banner.png&app00_Link=https://example.org/%4Cink?a=1%26b=%49mg%25"
+                  "&app01_Img=&app01_Link=&app02_Img=https://cdn.example.org/%49mg.png&app02_Link=");
     EXPECT_EQ(text(base + "/pictures/ad.jpg"), std::string("\xff\xd8\xff\0jpeg", 8));
-    for (auto path : {"/pictures/none.png", "/pictures/../promotion.json", "/promotion.json", "/pagePubPHP/other.php"})
+    for (auto path :
+         {"/pictures/none.png", "/pictures/../promotion.json", "/promotion.json", "/pagePubPHP/other.php"})
         EXPECT_EQ(fetch(base + path).httpCode, 404) << path;
     EXPECT_EQ(server.requests().front(), kAdvert + "?platform=android");
 }
@@ -153,7 +137,8 @@ TEST_F(PromoFolderTest, AFolderIsServedExactlyAsItsFileSays) {
 TEST_F(PromoFolderTest, ABadFolderIsRefusedWithOneClearError) {
     write("pictures/ok.png", "png");
     std::string many = R"({"pages": {"pubGOOGLE": [)";
-    for (int i = 0; i < 101; ++i) many += std::string(i ? "," : "") + R"({"picture": "ok.png", "link": "https://a.example"})";
+    for (int i = 0; i < 101; ++i)
+        many += std::string(i ? "," : "") + R"({"picture": "ok.png", "link": "https://a.example"})";
     many += "]}}";
     struct Case {
         std::string json, error;
@@ -162,12 +147,17 @@ TEST_F(PromoFolderTest, ABadFolderIsRefusedWithOneClearError) {
         {"{not json", "not valid JSON"},
         {R"({"adverts": {}, "extra": 1})", "unknown section \"extra\""},
         {R"({"adverts": {"android": {"picture": "ok.png"}}})", "adverts.android: an advert needs a link"},
-        {R"j({"adverts": {"android": {"picture": "ok.png", "link": "javascript:alert(1)"}}})j", "must be an http, https or store address"},
-        {R"({"adverts": {"and roid": {"picture": "ok.png", "link": "https://a.example"}}})", "not a store name"},
-        {R"({"adverts": {"*": {"picture": "ok.png", "link": "https://a.example", "size": 3}}})", "unknown field \"size\""},
-        {R"({"pages": {"pubGOOGLE": [{"picture": "missing.png", "link": ""}]}})", "pages.pubGOOGLE[0]: the picture \"missing.png\" is not in pictures/"},
+        {R"j({"adverts": {"android": {"picture": "ok.png", "link": "javascript:alert(1)"}}})j",
+         "must be an http, https or store address"},
+        {R"({"adverts": {"and roid": {"picture": "ok.png", "link": "https://a.example"}}})",
+         "not a store name"},
+        {R"({"adverts": {"*": {"picture": "ok.png", "link": "https://a.example", "size": 3}}})",
+         "unknown field \"size\""},
+        {R"({"pages": {"pubGOOGLE": [{"picture": "missing.png", "link": ""}]}})",
+         "pages.pubGOOGLE[0]: the picture \"missing.png\" is not in pictures/"},
         {R"({"pages": {"pubGOOGLE": [{"picture": "../ok.png"}]}})", "is not a picture file name"},
-        {R"({"pages": {"pubGOOGLE": [{"picture": "file:///etc/passwd"}]}})", "must be an http or https address"},
+        {R"({"pages": {"pubGOOGLE": [{"picture": "file:///etc/passwd"}]}})",
+         "must be an http or https address"},
         {R"({"pages": {"pubGOOGLE": {"picture": "ok.png"}}})", "expected a list of apps"},
         {many, "more than 100 apps"},
     };
@@ -207,7 +197,8 @@ TEST_F(PromoServerTest, StopsCleanlyWithAStalledRequestInFlight) {
     eng::DownloadOptions patient;
     patient.timeout = 30;
     eng::Download d = downloads.get(server.baseUrl() + kPage, patient);
-    while (server.requests().empty()) std::this_thread::yield();
+    while (server.requests().empty())
+        std::this_thread::yield();
     server.stop();
     server.stop();
     EXPECT_TRUE(downloads.settle(5));
@@ -226,14 +217,17 @@ TEST_F(PromoServerTest, PlayEmbedsTheSampleServerOnlyWhenTheProjectNamesNoHost) 
     }
     {
         eng::Engine engine;
-        ASSERT_EQ(engine.settings().loadJson(eng::Json::parse(R"({"promotion": {"host": "http://promo.example.org"}})")), "");
+        ASSERT_EQ(engine.settings().loadJson(
+                      eng::Json::parse(R"({"promotion": {"host": "http://promo.example.org"}})")),
+                  "");
         EXPECT_EQ(PromoServer::startEmbedded(engine), nullptr);
         EXPECT_EQ(eng::PromotionHost::of(engine).base(), "http://promo.example.org");
     }
 }
 
 TEST(PromoServerCommand, RefusesABadFolderWithExitStatusTwo) {
-    std::string command = std::string(WOOLVALE_BINARY) + " promo-server --root /nonexistent/promo --port 0 2>/dev/null";
+    std::string command =
+        std::string(WOOLVALE_BINARY) + " promo-server --root /nonexistent/promo --port 0 2>/dev/null";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);

@@ -27,10 +27,10 @@ struct DownloadOptions {
     std::vector<std::string> schemes{"http", "https"};
     // When set, a file address must name a regular file inside this folder. Default: anywhere.
     std::filesystem::path fileRoot;
-    double connectTimeout = 5; // seconds to connect to the server
-    double timeout = 20;       // seconds for the whole transfer, connecting included
+    double connectTimeout = 5;         // seconds to connect to the server
+    double timeout = 20;               // seconds for the whole transfer, connecting included
     size_t maxBytes = size_t(8) << 20; // bytes of body at most; a longer reply fails
-    int maxRedirects = 3;      // redirects followed at most
+    int maxRedirects = 3;              // redirects followed at most
 };
 
 enum class DownloadStatus { Pending, Done, Failed };

@@ -14,7 +14,9 @@ namespace {
 
 std::once_flag curlInitOnce;
 
-long millis(double seconds) { return long(std::clamp(seconds, 0.001, 86400.0) * 1000.0); }
+long millis(double seconds) {
+    return long(std::clamp(seconds, 0.001, 86400.0) * 1000.0);
+}
 
 // "http,https" from the allowed schemes; redirects never go to files.
 std::string protocolList(const std::vector<std::string>& schemes, bool forRedirects) {
@@ -113,18 +115,22 @@ void DownloadWorker::run() {
         }
         for (uint64_t id : cancels) {
             // Still queued here (submitted in the same batch) or already running.
-            auto q = std::find_if(incoming.begin(), incoming.end(), [id](const Request& r) { return r.id == id; });
+            auto q =
+                std::find_if(incoming.begin(), incoming.end(), [id](const Request& r) { return r.id == id; });
             if (q != incoming.end()) {
                 incoming.erase(q);
-                publish(id, DownloadResult{DownloadStatus::Failed, DownloadFailure::Cancelled, 0, {}, "cancelled"});
+                publish(id, DownloadResult{
+                                DownloadStatus::Failed, DownloadFailure::Cancelled, 0, {}, "cancelled"});
                 continue;
             }
             auto r = std::find_if(running_.begin(), running_.end(), [id](auto& t) { return t->id == id; });
             if (r == running_.end()) continue; // finished meanwhile: its result is already out
             dropTransfer(r->get());
-            publish(id, DownloadResult{DownloadStatus::Failed, DownloadFailure::Cancelled, 0, {}, "cancelled"});
+            publish(id,
+                    DownloadResult{DownloadStatus::Failed, DownloadFailure::Cancelled, 0, {}, "cancelled"});
         }
-        for (auto& request : incoming) startTransfer(std::move(request));
+        for (auto& request : incoming)
+            startTransfer(std::move(request));
 
         int stillRunning = 0;
         curl_multi_perform(multi_, &stillRunning);
@@ -138,7 +144,8 @@ void DownloadWorker::run() {
         curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
     // Shutting down: abort what is left. Nobody waits for these results any more.
-    while (!running_.empty()) dropTransfer(running_.back().get());
+    while (!running_.empty())
+        dropTransfer(running_.back().get());
 }
 
 void DownloadWorker::startTransfer(Request request) {
@@ -166,7 +173,8 @@ void DownloadWorker::startTransfer(Request request) {
     }
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(o.connectTimeout));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(o.timeout));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(std::min<size_t>(o.maxBytes, size_t(INT64_MAX))));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                     curl_off_t(std::min<size_t>(o.maxBytes, size_t(INT64_MAX))));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Woolvale");

@@ -26,7 +26,7 @@ public:
     };
     using Finished = std::pair<uint64_t, DownloadResult>;
 
-    DownloadWorker(); // starts the thread
+    DownloadWorker();  // starts the thread
     ~DownloadWorker(); // aborts every transfer and joins the thread
     DownloadWorker(const DownloadWorker&) = delete;
     DownloadWorker& operator=(const DownloadWorker&) = delete;

@@ -17,7 +17,9 @@ const DownloadResult& cancelledResult() {
     return r;
 }
 
-bool knownScheme(const std::string& s) { return s == "http" || s == "https" || s == "file"; }
+bool knownScheme(const std::string& s) {
+    return s == "http" || s == "https" || s == "file";
+}
 
 // The local path a file address names, as libcurl reads it; "" with `error` when it names none.
 std::string filePath(const std::string& url, std::string& error) {
@@ -25,13 +27,15 @@ std::string filePath(const std::string& url, std::string& error) {
     std::string path;
     char* host = nullptr;
     char* raw = nullptr;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) error = "malformed file address";
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        error = "malformed file address";
     else if (curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host &&
              std::string(host) != "localhost")
         error = "file addresses on other hosts are not allowed";
     else if (curl_url_get(u, CURLUPART_PATH, &raw, CURLU_URLDECODE) != CURLUE_OK || !raw)
         error = "malformed file address";
-    else path = raw;
+    else
+        path = raw;
     curl_free(host);
     curl_free(raw);
     curl_url_cleanup(u);
@@ -51,7 +55,9 @@ bool inside(const std::filesystem::path& inner, const std::filesystem::path& fol
 
 Download::Download() = default;
 
-Download::~Download() { cancel(); }
+Download::~Download() {
+    cancel();
+}
 
 Download& Download::operator=(Download&& o) noexcept {
     if (this != &o) {
@@ -61,9 +67,13 @@ Download& Download::operator=(Download&& o) noexcept {
     return *this;
 }
 
-bool Download::done() const { return !state_ || state_->done; }
+bool Download::done() const {
+    return !state_ || state_->done;
+}
 
-const DownloadResult& Download::result() const { return state_ ? state_->result : cancelledResult(); }
+const DownloadResult& Download::result() const {
+    return state_ ? state_->result : cancelledResult();
+}
 
 void Download::cancel() {
     if (!state_ || state_->done) return;
@@ -128,7 +138,8 @@ Download Downloads::get(const std::string& url, const DownloadOptions& options) 
     pending_[state->id] = state;
     std::string refusal = check(url, options);
     if (!refusal.empty()) {
-        refused_.emplace_back(state->id, DownloadResult{DownloadStatus::Failed, DownloadFailure::Refused, 0, {}, refusal});
+        refused_.emplace_back(
+            state->id, DownloadResult{DownloadStatus::Failed, DownloadFailure::Refused, 0, {}, refusal});
     } else {
         worker_->submit({state->id, url, options});
     }
@@ -137,7 +148,8 @@ Download Downloads::get(const std::string& url, const DownloadOptions& options) 
 
 void Downloads::poll() {
     auto finished = worker_->takeFinished();
-    for (auto& r : refused_) finished.push_back(std::move(r));
+    for (auto& r : refused_)
+        finished.push_back(std::move(r));
     refused_.clear();
     for (auto& [id, result] : finished) {
         auto it = pending_.find(id);
@@ -150,7 +162,9 @@ void Downloads::poll() {
     }
 }
 
-bool Downloads::settle(double seconds) { return worker_->waitIdle(seconds); }
+bool Downloads::settle(double seconds) {
+    return worker_->waitIdle(seconds);
+}
 
 size_t Downloads::inFlight() const {
     return size_t(std::count_if(pending_.begin(), pending_.end(), [](auto& p) {

@@ -1,15 +1,16 @@
 #include "engine/net/PromotionHost.h"
 
 #include "engine/core/Engine.h"
-#include "engine/platform/UrlOpener.h"
 #include "engine/net/Url.h"
+#include "engine/platform/UrlOpener.h"
 
 namespace eng {
 
 namespace {
 
 std::string trimSlashes(std::string s) {
-    while (!s.empty() && s.back() == '/') s.pop_back();
+    while (!s.empty() && s.back() == '/')
+        s.pop_back();
     return s;
 }
 
@@ -44,7 +45,9 @@ PromotionHost::PromotionHost(const Settings& settings) {
     configured_ = host;
 }
 
-void PromotionHost::setEmbedded(std::string base) { embedded_ = trimSlashes(std::move(base)); }
+void PromotionHost::setEmbedded(std::string base) {
+    embedded_ = trimSlashes(std::move(base));
+}
 
 std::string PromotionHost::url(std::string_view path) const {
     const std::string& b = base();

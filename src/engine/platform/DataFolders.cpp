@@ -43,7 +43,9 @@ fs::path DataFolders::defaultPersistent() {
     return fs::path(home) / ".local" / "share" / "woolvale";
 }
 
-std::optional<fs::path> DataFolders::persistentFile(std::string_view name) const { return join(persistent_, name); }
+std::optional<fs::path> DataFolders::persistentFile(std::string_view name) const {
+    return join(persistent_, name);
+}
 
 std::optional<fs::path> DataFolders::join(const fs::path& folder, std::string_view name) {
     if (name.empty() || name.front() == '/') return std::nullopt;
@@ -53,7 +55,8 @@ std::optional<fs::path> DataFolders::join(const fs::path& folder, std::string_vi
         size_t slash = name.find('/', start);
         if (slash == std::string_view::npos) slash = name.size();
         std::string_view part = name.substr(start, slash - start);
-        if (part == ".." || part.find('\0') != std::string_view::npos || part.find('\\') != std::string_view::npos)
+        if (part == ".." || part.find('\0') != std::string_view::npos ||
+            part.find('\\') != std::string_view::npos)
             return std::nullopt;
         if (!part.empty() && part != ".") out /= std::string(part);
         start = slash + 1;

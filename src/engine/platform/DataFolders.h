@@ -39,14 +39,16 @@ public:
 
     // `folder` / `name` for a relative name made of ordinary components separated by '/'; nullopt when
     // the name is empty, absolute, or holds a ".." component, a NUL or a backslash.
-    static std::optional<std::filesystem::path> join(const std::filesystem::path& folder, std::string_view name);
+    static std::optional<std::filesystem::path> join(const std::filesystem::path& folder,
+                                                     std::string_view name);
 
     // Replaces `file` with `bytes` through a temporary file in the same folder, flushed to disk and
     // renamed into place; makes missing folders. Returns "" or the error (the old file is then intact).
     static std::string writeWhole(const std::filesystem::path& file, std::string_view bytes);
     // The whole content of a regular file of at most `maxBytes`; nullopt when missing, unreadable,
     // not a regular file or larger.
-    static std::optional<std::string> readWhole(const std::filesystem::path& file, size_t maxBytes = size_t(64) << 20);
+    static std::optional<std::string> readWhole(const std::filesystem::path& file,
+                                                size_t maxBytes = size_t(64) << 20);
 
 private:
     std::filesystem::path persistent_;

@@ -17,7 +17,9 @@ namespace {
 
 constexpr size_t kMaxLength = 2048;
 
-bool storeScheme(const std::string& s) { return s == "market" || s == "amzn" || s == "itms-apps" || s == "itms-appss"; }
+bool storeScheme(const std::string& s) {
+    return s == "market" || s == "amzn" || s == "itms-apps" || s == "itms-appss";
+}
 
 } // namespace
 

@@ -1,7 +1,7 @@
+#include "engine/net/Downloads.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/net/Downloads.h"
 #include "engine/platform/DataFolders.h"
 
 #include "LoopbackServer.h"
@@ -19,7 +19,8 @@ using eng::DownloadFailure;
 std::string allBytes() {
     std::string s;
     for (int round = 0; round < 40; ++round)
-        for (int b = 0; b < 256; ++b) s += char(b);
+        for (int b = 0; b < 256; ++b)
+            s += char(b);
     return s;
 }
 
@@ -29,9 +30,12 @@ protected:
     void SetUp() override {
         auto& h = server.http;
         h.Get("/text", [](const auto&, auto& res) { res.set_content("hello, flock\n", "text/plain"); });
-        h.Get("/bytes", [](const auto&, auto& res) { res.set_content(allBytes(), "application/octet-stream"); });
-        h.Get("/missing", [](const auto&, auto& res) { res.status = 404, res.set_content("no", "text/plain"); });
-        h.Get("/broken", [](const auto&, auto& res) { res.status = 500, res.set_content("oops", "text/plain"); });
+        h.Get("/bytes",
+              [](const auto&, auto& res) { res.set_content(allBytes(), "application/octet-stream"); });
+        h.Get("/missing",
+              [](const auto&, auto& res) { res.status = 404, res.set_content("no", "text/plain"); });
+        h.Get("/broken",
+              [](const auto&, auto& res) { res.status = 500, res.set_content("oops", "text/plain"); });
         h.Get("/moved", [](const auto&, auto& res) { res.set_redirect("/text"); });
         h.Get("/to-file", [](const auto&, auto& res) { res.set_redirect("file:///etc/hostname"); });
         h.Get("/to-ftp", [](const auto&, auto& res) { res.set_redirect("ftp://127.0.0.1:1/file"); });
@@ -43,7 +47,8 @@ protected:
         h.Get("/big-chunked", [](const auto&, auto& res) {
             res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
                 std::string piece(1000, 'y');
-                for (int i = 0; i < 5; ++i) sink.write(piece.data(), piece.size());
+                for (int i = 0; i < 5; ++i)
+                    sink.write(piece.data(), piece.size());
                 sink.done();
                 return true;
             });
@@ -148,21 +153,26 @@ TEST_F(DownloadsTest, FailsWithoutAPartialBodyWhenTheReplyIsRefusedBrokenOrTooLo
         {server.url("/to-file"), {}, DownloadFailure::Refused, 302},
         {server.url("/to-ftp"), {}, DownloadFailure::Refused, 302},
         {fileUrl(folder / "outside.txt"), fileOnly(folder / "inside"), DownloadFailure::Refused, 0},
-        {fileUrl(folder / "inside" / ".." / "outside.txt"), fileOnly(folder / "inside"), DownloadFailure::Refused, 0},
-        {fileUrl(folder / "inside" / "%2E%2E" / "outside.txt"), fileOnly(folder / "inside"), DownloadFailure::Refused, 0},
+        {fileUrl(folder / "inside" / ".." / "outside.txt"), fileOnly(folder / "inside"),
+         DownloadFailure::Refused, 0},
+        {fileUrl(folder / "inside" / "%2E%2E" / "outside.txt"), fileOnly(folder / "inside"),
+         DownloadFailure::Refused, 0},
         {fileUrl(folder / "inside"), fileOnly(), DownloadFailure::Refused, 0},
         {fileUrl(folder / "inside" / "none.txt"), fileOnly(), DownloadFailure::Refused, 0},
-        {"file://elsewhere" + (folder / "inside" / "reply.txt").string(), fileOnly(), DownloadFailure::Refused, 0},
+        {"file://elsewhere" + (folder / "inside" / "reply.txt").string(), fileOnly(),
+         DownloadFailure::Refused, 0},
         {server.url("/missing"), {}, DownloadFailure::HttpStatus, 404},
         {server.url("/broken"), {}, DownloadFailure::HttpStatus, 500},
         {server.url("/stall"), shortWait, DownloadFailure::TimedOut, 0},
         {server.url("/big"), small, DownloadFailure::TooLarge, 200},
         {server.url("/big-chunked"), small, DownloadFailure::TooLarge, 200},
-        {fileUrl(folder / "inside" / "picture.bin"), [] {
+        {fileUrl(folder / "inside" / "picture.bin"),
+         [] {
              auto o = fileOnly();
              o.maxBytes = 100;
              return o;
-         }(), DownloadFailure::TooLarge, 0},
+         }(),
+         DownloadFailure::TooLarge, 0},
         {server.url("/half"), {}, DownloadFailure::Network, 200},
         {"http://127.0.0.1:" + std::to_string(deadPort) + "/text", {}, DownloadFailure::Network, 0},
     };
@@ -199,9 +209,7 @@ TEST_F(DownloadsTest, DroppingOrCancellingAHandleStopsItsTransfer) {
     eng::DownloadOptions patient;
     patient.timeout = 30;
     eng::Download kept = downloads.get(server.url("/stall"), patient);
-    {
-        eng::Download dropped = downloads.get(server.url("/stall"), patient);
-    }
+    { eng::Download dropped = downloads.get(server.url("/stall"), patient); }
     ASSERT_TRUE(server.waitForStalled(1));
     kept.cancel();
     EXPECT_EQ(kept.result().failure, DownloadFailure::Cancelled);

@@ -25,7 +25,8 @@ public:
         port_ = http.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { http.listen_after_bind(); });
         // stop() before the loop runs would be lost, so wait until it runs.
-        while (!http.is_running()) std::this_thread::yield();
+        while (!http.is_running())
+            std::this_thread::yield();
     }
     // Releases stalled handlers, stops serving and joins the thread.
     void stop() {
@@ -36,7 +37,9 @@ public:
         }
     }
     int port() const { return port_; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
     // Blocks a handler until release() (or a long safety limit); true when released.
     bool gate() {

@@ -1,5 +1,5 @@
-#include "engine/core/Settings.h"
 #include "engine/net/PromotionHost.h"
+#include "engine/core/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,8 @@ TEST(PromotionHost, ComesFromTheProjectSettingsElseFromTheEmbeddedServer) {
         eng::PromotionHost host(settings);
         EXPECT_EQ(host.configured(), c.configured);
         EXPECT_EQ(!host.settingError().empty(), c.refused);
-        EXPECT_EQ(host.url("/pagePubPHP/pubGOOGLE.php"), c.configured.empty() ? "" : c.configured + "/pagePubPHP/pubGOOGLE.php");
+        EXPECT_EQ(host.url("/pagePubPHP/pubGOOGLE.php"),
+                  c.configured.empty() ? "" : c.configured + "/pagePubPHP/pubGOOGLE.php");
         host.setEmbedded("http://127.0.0.1:40000/");
         EXPECT_EQ(host.base(), c.configured.empty() ? "http://127.0.0.1:40000" : c.configured);
     }

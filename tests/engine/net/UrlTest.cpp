@@ -19,7 +19,8 @@ TEST(Url, UnescapingDecodesPercentEscapesAndKeepsEverythingElse) {
         {std::string("x%00y"), std::string("x\0y", 3)},
         {"http%3A%2F%2Fexample.org%2Fa%3Fb%3D1%26c%3D2", "http://example.org/a?b=1&c=2"},
     };
-    for (auto& c : cases) EXPECT_EQ(eng::unescapeUrl(c.in), c.out) << c.in;
+    for (auto& c : cases)
+        EXPECT_EQ(eng::unescapeUrl(c.in), c.out) << c.in;
 }
 
 TEST(Url, TheSchemeIsTheLowerCasedNameBeforeTheFirstColon) {
@@ -41,7 +42,8 @@ TEST(Url, TheSchemeIsTheLowerCasedNameBeforeTheFirstColon) {
         {"\xc3\xa9:x", ""},
         {"", ""},
     };
-    for (auto& c : cases) EXPECT_EQ(eng::urlScheme(c.url), c.scheme) << c.url;
+    for (auto& c : cases)
+        EXPECT_EQ(eng::urlScheme(c.url), c.scheme) << c.url;
 }
 
 } // namespace

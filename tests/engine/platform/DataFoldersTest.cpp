@@ -1,5 +1,5 @@
-#include "engine/core/Engine.h"
 #include "engine/platform/DataFolders.h"
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,8 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
     std::vector<std::string> listing(const fs::path& dir) const {
         std::vector<std::string> names;
-        for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        for (auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -36,12 +37,16 @@ struct ScopedEnv {
     std::optional<std::string> old;
     ScopedEnv(std::string n, const char* value) : name(std::move(n)) {
         if (const char* o = std::getenv(name.c_str())) old = o;
-        if (value) setenv(name.c_str(), value, 1);
-        else unsetenv(name.c_str());
+        if (value)
+            setenv(name.c_str(), value, 1);
+        else
+            unsetenv(name.c_str());
     }
     ~ScopedEnv() {
-        if (old) setenv(name.c_str(), old->c_str(), 1);
-        else unsetenv(name.c_str());
+        if (old)
+            setenv(name.c_str(), old->c_str(), 1);
+        else
+            unsetenv(name.c_str());
     }
 };
 
@@ -68,8 +73,10 @@ TEST_F(DataFoldersTest, JoiningAcceptsOrdinaryRelativeNamesOnly) {
     };
     for (auto& c : cases) {
         auto got = DataFolders::join(folder, c.name);
-        if (c.joined) EXPECT_EQ(got, folder / *c.joined) << c.name;
-        else EXPECT_EQ(got, std::nullopt) << c.name;
+        if (c.joined)
+            EXPECT_EQ(got, folder / *c.joined) << c.name;
+        else
+            EXPECT_EQ(got, std::nullopt) << c.name;
     }
 }
 

@@ -13,11 +13,13 @@ TEST(Md5, GivesTheRfc1321TestSuiteInUpperCaseHex) {
         {"abc", "900150983CD24FB0D6963F7D28E17F72"},
         {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
         {"abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "D174AB98D277D9F5A5611C2C9F419D9F"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "D174AB98D277D9F5A5611C2C9F419D9F"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57EDF4A22BE3C955AC49DA2E2107B67A"},
     };
-    for (auto& c : cases) EXPECT_EQ(eng::md5HexUpper(c.in), c.digest) << c.in;
+    for (auto& c : cases)
+        EXPECT_EQ(eng::md5HexUpper(c.in), c.digest) << c.in;
 }
 
 TEST(Md5, HexHasTwoUpperCaseDigitsPerByteInByteOrder) {

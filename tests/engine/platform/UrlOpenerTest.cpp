@@ -1,6 +1,6 @@
+#include "engine/platform/UrlOpener.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/DataFolders.h"
-#include "engine/platform/UrlOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 using eng::UrlOpener;
 
 size_t linesStartingWith(const eng::Log& log, eng::LogLevel level, const std::string& start) {
-    return size_t(std::count_if(log.captured().begin(), log.captured().end(),
-                                [&](const eng::LogLine& l) { return l.level == level && l.text.rfind(start, 0) == 0; }));
+    return size_t(std::count_if(log.captured().begin(), log.captured().end(), [&](const eng::LogLine& l) {
+        return l.level == level && l.text.rfind(start, 0) == 0;
+    }));
 }
 
 TEST(UrlOpener, RecordsWebAndStoreAddressesAndRefusesEverythingElse) {
@@ -53,10 +54,13 @@ TEST(UrlOpener, RecordsWebAndStoreAddressesAndRefusesEverythingElse) {
         "-h",
         "https://example.org/" + std::string(2048, 'a'),
     };
-    for (auto& url : accepted) EXPECT_TRUE(opener.open(url)) << url;
-    for (auto& url : refused) EXPECT_FALSE(opener.open(url)) << url;
+    for (auto& url : accepted)
+        EXPECT_TRUE(opener.open(url)) << url;
+    for (auto& url : refused)
+        EXPECT_FALSE(opener.open(url)) << url;
     EXPECT_EQ(opener.opened(), std::vector<std::string>(std::begin(accepted), std::end(accepted)));
-    EXPECT_TRUE(engine.log().contains(eng::LogLevel::Info, "Open URL (recorded) market://details?id=org.example.meadow"));
+    EXPECT_TRUE(engine.log().contains(eng::LogLevel::Info,
+                                      "Open URL (recorded) market://details?id=org.example.meadow"));
     EXPECT_EQ(linesStartingWith(engine.log(), eng::LogLevel::Error, "Refused to open"), std::size(refused));
 }
 
@@ -67,8 +71,8 @@ protected:
         bin = fs::temp_directory_path() / ("woolvale-opener-" + std::to_string(::getpid()));
         fs::create_directories(bin);
         out = bin / "arguments.txt";
-        std::string script = "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + out.string() + ".part\"\n/bin/mv \"" +
-                             out.string() + ".part\" \"" + out.string() + "\"\n";
+        std::string script = "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + out.string() +
+                             ".part\"\n/bin/mv \"" + out.string() + ".part\" \"" + out.string() + "\"\n";
         ASSERT_EQ(eng::DataFolders::writeWhole(bin / "xdg-open", script), "");
         chmod((bin / "xdg-open").c_str(), 0755);
         oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
