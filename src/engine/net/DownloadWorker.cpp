@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 
 namespace eng {
@@ -54,6 +55,10 @@ struct DownloadWorker::Transfer {
 
 DownloadWorker::DownloadWorker() {
     std::call_once(curlInitOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    // Read here, on the main thread: the environment is not safe to read while another thread sets it.
+    noProxy_ = "localhost,127.0.0.1,::1";
+    for (const char* name : {"no_proxy", "NO_PROXY"})
+        if (const char* v = std::getenv(name); v && *v) noProxy_ += std::string(",") + v;
     multi_ = curl_multi_init();
     // A few transfers at once; the rest wait in libcurl's queue.
     curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, 4L);
@@ -160,6 +165,9 @@ void DownloadWorker::startTransfer(Request request) {
     curl_easy_setopt(e, CURLOPT_PRIVATE, t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // Dropping a transfer must not wait for a slow name lookup (shutting down, cancelling).
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+    curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy_.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocolList(o.schemes, false).c_str());
     std::string redirects = protocolList(o.schemes, true);
     if (!redirects.empty() && o.maxRedirects > 0) {

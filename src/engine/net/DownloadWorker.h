@@ -50,6 +50,7 @@ private:
     void publish(uint64_t id, DownloadResult result);
 
     void* multi_ = nullptr; // CURLM*, owned by the worker
+    std::string noProxy_;   // hosts reached without the system's proxy: loopback and $no_proxy
     std::mutex mutex_;
     std::condition_variable idle_;
     std::deque<Request> incoming_;

@@ -60,8 +60,13 @@ bool UrlOpener::launch(const std::string& url) {
     // No shell: the address is one argument of xdg-open, whatever characters it holds.
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    // The opener (and the browser it may start) gets none of the game's files and sockets.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = 0;
-    int err = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    int err = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (err != 0) {
         log_.error("Cannot open " + url + ": xdg-open: " + std::strerror(err));
         return false;

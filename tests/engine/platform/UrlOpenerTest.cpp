@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,21 +65,26 @@ TEST(UrlOpener, RecordsWebAndStoreAddressesAndRefusesEverythingElse) {
     EXPECT_EQ(linesStartingWith(engine.log(), eng::LogLevel::Error, "Refused to open"), std::size(refused));
 }
 
-// Puts a stand-in xdg-open first on PATH that writes how many arguments it got, then each one.
+// Puts a stand-in xdg-open first on PATH that writes how many arguments it got, each one, and
+// whether a file the game holds open reached it.
 class SystemOpenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         bin = fs::temp_directory_path() / ("woolvale-opener-" + std::to_string(::getpid()));
         fs::create_directories(bin);
         out = bin / "arguments.txt";
-        std::string script = "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + out.string() +
-                             ".part\"\n/bin/mv \"" + out.string() + ".part\" \"" + out.string() + "\"\n";
+        gameFile = open(bin.c_str(), O_RDONLY | O_DIRECTORY); // no close-on-exec
+        const std::string fd = std::to_string(gameFile);
+        std::string script = "#!/bin/sh\n{ printf '%s\\n' \"$#\" \"$@\"; [ -e /proc/self/fd/" + fd +
+                             " ] && echo inherited; } > \"" + out.string() + ".part\"\n/bin/mv \"" + out.string() +
+                             ".part\" \"" + out.string() + "\"\n";
         ASSERT_EQ(eng::DataFolders::writeWhole(bin / "xdg-open", script), "");
         chmod((bin / "xdg-open").c_str(), 0755);
         oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
         setenv("PATH", bin.c_str(), 1);
     }
     void TearDown() override {
+        close(gameFile);
         setenv("PATH", oldPath.c_str(), 1);
         fs::remove_all(bin);
     }
@@ -90,10 +96,11 @@ protected:
         return eng::DataFolders::readWhole(out).value_or("(xdg-open did not run)");
     }
     fs::path bin, out;
+    int gameFile = -1;
     std::string oldPath;
 };
 
-TEST_F(SystemOpenerTest, HandsTheAddressToXdgOpenAsOneArgumentWithoutAShell) {
+TEST_F(SystemOpenerTest, HandsTheAddressAloneToXdgOpenAsOneArgumentWithoutAShell) {
     eng::Engine engine;
     UrlOpener& opener = UrlOpener::of(engine);
     opener.setMode(UrlOpener::Mode::System);
