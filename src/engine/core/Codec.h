@@ -21,8 +21,8 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,7 +81,8 @@ template <class E> struct EnumRegistrar {
         EnumTable<E>::names = std::move(names);
     }
 };
-#define ENG_ENUM(Type, Name, ...) static ::eng::EnumRegistrar<Type> ENG_CONCAT(engEnum_, __LINE__)(Name, __VA_ARGS__);
+#define ENG_ENUM(Type, Name, ...)                                                                            \
+    static ::eng::EnumRegistrar<Type> ENG_CONCAT(engEnum_, __LINE__)(Name, __VA_ARGS__);
 
 // --- plain records: register fields once with ENG_RECORD ---
 template <class R> struct RecordTable {
@@ -120,10 +121,12 @@ template <> struct Codec<bool> {
 
 template <class T> struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static bool read(const Json& j, T& out, ReadContext& ctx) {
-        if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>()))))
+        if (!j.is_number_integer() &&
+            !(j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>()))))
             return ctx.fail("expected a whole number", j);
         int64_t v = j.is_number_integer() ? j.get<int64_t>() : int64_t(j.get<double>());
-        if (v < int64_t(std::numeric_limits<T>::min()) || (v > 0 && uint64_t(v) > uint64_t(std::numeric_limits<T>::max())))
+        if (v < int64_t(std::numeric_limits<T>::min()) ||
+            (v > 0 && uint64_t(v) > uint64_t(std::numeric_limits<T>::max())))
             return ctx.fail("expected a whole number in range", j);
         out = T(v);
         return true;
@@ -152,7 +155,9 @@ template <> struct Codec<std::string> {
 bool readFloats(const Json& j, float* out, size_t n, size_t required, ReadContext& ctx, const char* what);
 
 template <> struct Codec<Vec2> {
-    static bool read(const Json& j, Vec2& out, ReadContext& ctx) { return readFloats(j, &out.x, 2, 2, ctx, "[x, y]"); }
+    static bool read(const Json& j, Vec2& out, ReadContext& ctx) {
+        return readFloats(j, &out.x, 2, 2, ctx, "[x, y]");
+    }
     static Json write(const Vec2& v) { return Json::array({jsonFloat(v.x), jsonFloat(v.y)}); }
 };
 template <> struct Codec<Vec3> {
@@ -194,7 +199,8 @@ template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
             if (names.empty()) return out = E(v), true;
         }
         std::string expected = "expected one of";
-        for (auto& nv : names) expected += " " + nv.first;
+        for (auto& nv : names)
+            expected += " " + nv.first;
         return ctx.fail(expected + " (" + EnumTable<E>::typeName + ")", j);
     }
     static Json write(E v) {
@@ -238,8 +244,10 @@ template <class T> struct Codec<Ref<T>> {
     static Json write(const Ref<T>& r) {
         T* t = r.get();
         if (!t) return nullptr;
-        if constexpr (std::is_same_v<T, SceneObject>) return pathOf(t);
-        else return pathOf(objectOf(t));
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return pathOf(t);
+        else
+            return pathOf(objectOf(t));
     }
 };
 
@@ -279,11 +287,13 @@ template <class T> struct Codec<std::vector<T>> {
             if (!Codec<bool>::read(j, b, ctx)) return false;
             e = b;
             return true;
-        } else return Codec<T>::read(j, e, ctx);
+        } else
+            return Codec<T>::read(j, e, ctx);
     }
     static Json write(const std::vector<T>& v) {
         Json a = Json::array();
-        for (const auto& e : v) a.push_back(Codec<T>::write(e));
+        for (const auto& e : v)
+            a.push_back(Codec<T>::write(e));
         return a;
     }
 };
@@ -301,7 +311,8 @@ template <class T, size_t N> struct Codec<std::array<T, N>> {
     }
     static Json write(const std::array<T, N>& v) {
         Json a = Json::array();
-        for (const auto& e : v) a.push_back(Codec<T>::write(e));
+        for (const auto& e : v)
+            a.push_back(Codec<T>::write(e));
         return a;
     }
 };
@@ -325,12 +336,15 @@ template <class R> struct Codec<R, std::enable_if_t<kIsRecord<R>>> {
     }
     static Json write(const R& r) {
         Json o = Json::object();
-        for (auto& f : RecordTable<R>::fields) o[f.name] = f.write(r);
+        for (auto& f : RecordTable<R>::fields)
+            o[f.name] = f.write(r);
         return o;
     }
 };
 
-template <class R> template <class F> RecordBuilder<R>& RecordBuilder<R>::field(const char* name, F R::*member) {
+template <class R>
+template <class F>
+RecordBuilder<R>& RecordBuilder<R>::field(const char* name, F R::*member) {
     RecordTable<R>::fields.push_back(
         {name, [member](R& r, const Json& j, ReadContext& ctx) { return Codec<F>::read(j, r.*member, ctx); },
          [member](const R& r) { return Codec<F>::write(r.*member); }});
@@ -341,14 +355,13 @@ template <class R> template <class F> RecordBuilder<R>& RecordBuilder<R>::field(
 //   ENG_RECORD_TYPE(DelayStartup::DelayData)
 // and lists its fields once in a source file:
 //   ENG_RECORD(DelayStartup::DelayData, "DelayStartup.DelayData", r.field("obj", &DelayData::obj) ...)
-#define ENG_RECORD_TYPE(Type)                                                                            \
-    template <> inline constexpr bool ::eng::kIsRecord<Type> = true;
-#define ENG_RECORD(Type, Name, ...)                                                                      \
-    static const bool ENG_CONCAT(engRecord_, __LINE__) = [] {                                             \
-        ::eng::RecordTable<Type>::typeName = Name;                                                        \
-        ::eng::RecordBuilder<Type> r;                                                                     \
-        __VA_ARGS__;                                                                                      \
-        return true;                                                                                      \
+#define ENG_RECORD_TYPE(Type) template <> inline constexpr bool ::eng::kIsRecord<Type> = true;
+#define ENG_RECORD(Type, Name, ...)                                                                          \
+    static const bool ENG_CONCAT(engRecord_, __LINE__) = [] {                                                \
+        ::eng::RecordTable<Type>::typeName = Name;                                                           \
+        ::eng::RecordBuilder<Type> r;                                                                        \
+        __VA_ARGS__;                                                                                         \
+        return true;                                                                                         \
     }();
 
 } // namespace eng
