@@ -20,17 +20,28 @@ struct Idle : eng::Behaviour {
 void frameWith(benchmark::State& state, int ticking, int idle) {
     eng::Engine engine;
     eng::Scene& scene = engine.newScene("bench");
-    for (int i = 0; i < ticking; ++i) scene.createObject("t")->addComponent<Ticker>();
-    for (int i = 0; i < idle; ++i) scene.createObject("i")->addComponent<Idle>();
+    for (int i = 0; i < ticking; ++i)
+        scene.createObject("t")->addComponent<Ticker>();
+    for (int i = 0; i < idle; ++i)
+        scene.createObject("i")->addComponent<Idle>();
     engine.frame(1.0f / 60);
-    for (auto _ : state) engine.frame(1.0f / 60);
+    for (auto _ : state)
+        engine.frame(1.0f / 60);
     state.counters["behaviours"] = ticking + idle;
 }
 
-void BM_Frame_10k_FrameSteps(benchmark::State& s) { frameWith(s, 10000, 0); }
-void BM_Frame_10k_FrameSteps_Plus_10k_Idle(benchmark::State& s) { frameWith(s, 10000, 10000); }
-void BM_Frame_Empty(benchmark::State& s) { frameWith(s, 0, 0); }
-void BM_Frame_10k_Idle(benchmark::State& s) { frameWith(s, 0, 10000); }
+void BM_Frame_10k_FrameSteps(benchmark::State& s) {
+    frameWith(s, 10000, 0);
+}
+void BM_Frame_10k_FrameSteps_Plus_10k_Idle(benchmark::State& s) {
+    frameWith(s, 10000, 10000);
+}
+void BM_Frame_Empty(benchmark::State& s) {
+    frameWith(s, 0, 0);
+}
+void BM_Frame_10k_Idle(benchmark::State& s) {
+    frameWith(s, 0, 10000);
+}
 
 } // namespace
 

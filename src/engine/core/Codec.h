@@ -71,14 +71,21 @@ SceneObject* objectOf(const Behaviour* b);
 bool resolveComponentPath(const Json& j, ReadContext& ctx, SceneObject*& obj, int& index);
 
 // --- enumerations: register names once with ENG_ENUM ---
+// Function-local statics, so registration at start-up never races the tables' own construction.
 template <class E> struct EnumTable {
-    static inline std::vector<std::pair<std::string, int>> names;
-    static inline std::string typeName;
+    static std::vector<std::pair<std::string, int>>& names() {
+        static std::vector<std::pair<std::string, int>> n;
+        return n;
+    }
+    static std::string& typeName() {
+        static std::string t;
+        return t;
+    }
 };
 template <class E> struct EnumRegistrar {
     EnumRegistrar(const char* typeName, std::vector<std::pair<std::string, int>> names) {
-        EnumTable<E>::typeName = typeName;
-        EnumTable<E>::names = std::move(names);
+        EnumTable<E>::typeName() = typeName;
+        EnumTable<E>::names() = std::move(names);
     }
 };
 #define ENG_ENUM(Type, Name, ...)                                                                            \
@@ -91,8 +98,14 @@ template <class R> struct RecordTable {
         std::function<bool(R&, const Json&, ReadContext&)> read;
         std::function<Json(const R&)> write;
     };
-    static inline std::vector<Field> fields;
-    static inline std::string typeName;
+    static std::vector<Field>& fields() {
+        static std::vector<Field> f;
+        return f;
+    }
+    static std::string& typeName() {
+        static std::string t;
+        return t;
+    }
 };
 template <class R> class RecordBuilder {
 public:
@@ -188,7 +201,7 @@ template <> struct Codec<Curve> {
 
 template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool read(const Json& j, E& out, ReadContext& ctx) {
-        const auto& names = EnumTable<E>::names;
+        const auto& names = EnumTable<E>::names();
         if (j.is_string()) {
             for (auto& [n, v] : names)
                 if (n == j.get<std::string>()) return out = E(v), true;
@@ -201,10 +214,10 @@ template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
         std::string expected = "expected one of";
         for (auto& nv : names)
             expected += " " + nv.first;
-        return ctx.fail(expected + " (" + EnumTable<E>::typeName + ")", j);
+        return ctx.fail(expected + " (" + EnumTable<E>::typeName() + ")", j);
     }
     static Json write(E v) {
-        for (auto& [n, val] : EnumTable<E>::names)
+        for (auto& [n, val] : EnumTable<E>::names())
             if (val == int(v)) return n;
         return int(v);
     }
@@ -321,14 +334,14 @@ template <class R> inline constexpr bool kIsRecord = false;
 
 template <class R> struct Codec<R, std::enable_if_t<kIsRecord<R>>> {
     static bool read(const Json& j, R& out, ReadContext& ctx) {
-        if (!j.is_object()) return ctx.fail("expected an object (" + RecordTable<R>::typeName + ")", j);
+        if (!j.is_object()) return ctx.fail("expected an object (" + RecordTable<R>::typeName() + ")", j);
         std::string base = ctx.fieldPath;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const typename RecordTable<R>::Field* f = nullptr;
-            for (auto& fi : RecordTable<R>::fields)
+            for (auto& fi : RecordTable<R>::fields())
                 if (fi.name == it.key()) f = &fi;
             ctx.fieldPath = base + "." + it.key();
-            if (!f) return ctx.failText("unknown field of " + RecordTable<R>::typeName);
+            if (!f) return ctx.failText("unknown field of " + RecordTable<R>::typeName());
             if (!f->read(out, it.value(), ctx)) return false;
         }
         ctx.fieldPath = base;
@@ -336,7 +349,7 @@ template <class R> struct Codec<R, std::enable_if_t<kIsRecord<R>>> {
     }
     static Json write(const R& r) {
         Json o = Json::object();
-        for (auto& f : RecordTable<R>::fields)
+        for (auto& f : RecordTable<R>::fields())
             o[f.name] = f.write(r);
         return o;
     }
@@ -345,7 +358,7 @@ template <class R> struct Codec<R, std::enable_if_t<kIsRecord<R>>> {
 template <class R>
 template <class F>
 RecordBuilder<R>& RecordBuilder<R>::field(const char* name, F R::*member) {
-    RecordTable<R>::fields.push_back(
+    RecordTable<R>::fields().push_back(
         {name, [member](R& r, const Json& j, ReadContext& ctx) { return Codec<F>::read(j, r.*member, ctx); },
          [member](const R& r) { return Codec<F>::write(r.*member); }});
     return *this;
@@ -358,7 +371,7 @@ RecordBuilder<R>& RecordBuilder<R>::field(const char* name, F R::*member) {
 #define ENG_RECORD_TYPE(Type) template <> inline constexpr bool ::eng::kIsRecord<Type> = true;
 #define ENG_RECORD(Type, Name, ...)                                                                          \
     static const bool ENG_CONCAT(engRecord_, __LINE__) = [] {                                                \
-        ::eng::RecordTable<Type>::typeName = Name;                                                           \
+        ::eng::RecordTable<Type>::typeName() = Name;                                                         \
         ::eng::RecordBuilder<Type> r;                                                                        \
         __VA_ARGS__;                                                                                         \
         return true;                                                                                         \

@@ -166,8 +166,10 @@ SceneObject* buildObject(FileReader& r, const Json& j, SceneObject* parent, cons
     if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
     std::string path = parentPath;
     if (!path.empty()) path += '/';
-    if (name.empty()) path += '#' + std::to_string(index);
-    else path += name;
+    if (name.empty())
+        path += '#' + std::to_string(index);
+    else
+        path += name;
     r.loc = {path, ""};
     if (!j.is_object()) return r.fail("expected an object"), nullptr;
 
