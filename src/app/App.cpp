@@ -4,11 +4,13 @@
 
 namespace app {
 
-std::unique_ptr<eng::Engine> makeEngine(const std::string& explicitRoot, const char* argv0, std::string& error) {
+std::unique_ptr<eng::Engine> makeEngine(const std::string& explicitRoot, const char* argv0,
+                                        std::string& error) {
     std::filesystem::path root = findContentRoot(explicitRoot, argv0);
     if (root.empty()) {
-        error = explicitRoot.empty() ? "cannot find the game's levels and assets (set --root or WOOLVALE_ROOT)"
-                                     : "--root " + explicitRoot + " holds no assets/project.json";
+        error = explicitRoot.empty()
+                    ? "cannot find the game's levels and assets (set --root or WOOLVALE_ROOT)"
+                    : "--root " + explicitRoot + " holds no assets/project.json";
         return nullptr;
     }
     auto engine = std::make_unique<eng::Engine>(root);

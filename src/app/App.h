@@ -9,7 +9,8 @@
 namespace app {
 
 // An engine on the content root with the project settings loaded; nullptr with `error` on failure.
-std::unique_ptr<eng::Engine> makeEngine(const std::string& explicitRoot, const char* argv0, std::string& error);
+std::unique_ptr<eng::Engine> makeEngine(const std::string& explicitRoot, const char* argv0,
+                                        std::string& error);
 
 struct PlayOptions {
     std::string scene = "demo";

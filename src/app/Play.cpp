@@ -12,7 +12,8 @@ int play(eng::Engine& engine, const PlayOptions& o) {
     engine.random().setSeed(o.seed);
     std::string err = engine.loadSceneNow(o.scene);
     if (!err.empty()) return std::cerr << err << "\n", 2;
-    for (int i = 0; i < 5 * 60 && !engine.quitRequested(); ++i) engine.frame(1.0f / 60.0f);
+    for (int i = 0; i < 5 * 60 && !engine.quitRequested(); ++i)
+        engine.frame(1.0f / 60.0f);
     return 0;
 }
 

@@ -38,7 +38,8 @@ int runHeadless(eng::Engine& engine, const RunOptions& o) {
     if (!o.logFile.empty()) {
         logOut.open(o.logFile);
         if (!logOut) return std::cerr << "cannot write the log file " << o.logFile << "\n", 2;
-        sink = engine.log().addSink([&logOut](const eng::LogLine& l) { logOut << eng::Log::format(l) << "\n"; });
+        sink =
+            engine.log().addSink([&logOut](const eng::LogLine& l) { logOut << eng::Log::format(l) << "\n"; });
     }
     // The scene ends inside the run, so its last moments reach the log file.
     struct EndRun {
@@ -89,7 +90,8 @@ int runHeadless(eng::Engine& engine, const RunOptions& o) {
             dumps.push_back(eng::dumpScene(*engine.scene(), now));
             ++nextDump;
         }
-        if (!o.screenshotFile.empty() && !shot && o.screenshotAt >= 0 && now + 1e-9 >= o.screenshotAt) takeShot();
+        if (!o.screenshotFile.empty() && !shot && o.screenshotAt >= 0 && now + 1e-9 >= o.screenshotAt)
+            takeShot();
     }
     // Times past the end of the run are taken at the end.
     while (nextDump < o.dumpAt.size()) {

@@ -16,6 +16,7 @@
 int main(int argc, char** argv) {
     CLI::App cli{"Woolvale: lead the flock home."};
     cli.require_subcommand(1);
+    cli.fallthrough(); // options of the whole program (--root) may also follow the command
     std::string root;
     cli.add_option("--root", root, "folder holding levels/ and assets/");
 

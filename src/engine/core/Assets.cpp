@@ -18,61 +18,67 @@ std::map<std::type_index, KindEntry>& kinds() {
     return k;
 }
 
-std::string displayPath(const std::filesystem::path& p) { return p.lexically_normal().string(); }
+std::string displayPath(const std::filesystem::path& p) {
+    return p.lexically_normal().string();
+}
 
 // Templates: assets/templates/NAME.json, one object as in a scene file. Checked by building it once.
-const AssetKindRegistrar templateKind(typeid(Template), "template",
-    [](Engine& engine, const std::string& name, std::string& error) -> std::shared_ptr<void> {
-        std::filesystem::path file = engine.assets().locate("templates/" + name + ".json");
-        if (file.empty()) {
-            error = "unknown template \"" + name + "\" (no templates/" + name + ".json in the asset folders)";
-            return nullptr;
-        }
-        auto t = std::make_shared<Template>();
-        t->name = name;
-        t->file = displayPath(file);
-        error = readJsonFile(file, t->object);
-        if (!error.empty()) return nullptr;
-        // A template that includes itself would recurse for ever: stop at a sane depth.
-        static int depth = 0;
-        if (depth > 16) {
-            error = "templates nest too deep (does \"" + name + "\" include itself?)";
-            return nullptr;
-        }
-        ++depth;
-        error = checkTemplate(engine, *t);
-        --depth;
-        if (!error.empty()) return nullptr;
-        return t;
-    });
+const AssetKindRegistrar
+    templateKind(typeid(Template), "template",
+                 [](Engine& engine, const std::string& name, std::string& error) -> std::shared_ptr<void> {
+                     std::filesystem::path file = engine.assets().locate("templates/" + name + ".json");
+                     if (file.empty()) {
+                         error = "unknown template \"" + name + "\" (no templates/" + name +
+                                 ".json in the asset folders)";
+                         return nullptr;
+                     }
+                     auto t = std::make_shared<Template>();
+                     t->name = name;
+                     t->file = displayPath(file);
+                     error = readJsonFile(file, t->object);
+                     if (!error.empty()) return nullptr;
+                     // A template that includes itself would recurse for ever: stop at a sane depth.
+                     static int depth = 0;
+                     if (depth > 16) {
+                         error = "templates nest too deep (does \"" + name + "\" include itself?)";
+                         return nullptr;
+                     }
+                     ++depth;
+                     error = checkTemplate(engine, *t);
+                     --depth;
+                     if (!error.empty()) return nullptr;
+                     return t;
+                 });
 
 // Curves: assets/curves/NAME.json in the curve form of level files.
-const AssetKindRegistrar curveKind(typeid(Curve), "curve",
-    [](Engine& engine, const std::string& name, std::string& error) -> std::shared_ptr<void> {
-        std::filesystem::path file = engine.assets().locate("curves/" + name + ".json");
-        if (file.empty()) {
-            error = "unknown curve \"" + name + "\"";
-            return nullptr;
-        }
-        Json j;
-        error = readJsonFile(file, j);
-        if (!error.empty()) return nullptr;
-        struct Ctx : ReadContext {
-            void later(Later) override {}
-            SceneObject* resolvePath(const std::string&) override { return nullptr; }
-            std::shared_ptr<void> findAsset(const std::type_info&, const std::string&, std::string& e) override {
-                e = "a curve asset cannot name another asset";
-                return nullptr;
-            }
-        } ctx;
-        auto c = std::make_shared<Curve>();
-        if (!Codec<Curve>::read(j, *c, ctx)) {
-            error = displayPath(file) + ": " + ctx.error();
-            return nullptr;
-        }
-        c->name = name;
-        return c;
-    });
+const AssetKindRegistrar
+    curveKind(typeid(Curve), "curve",
+              [](Engine& engine, const std::string& name, std::string& error) -> std::shared_ptr<void> {
+                  std::filesystem::path file = engine.assets().locate("curves/" + name + ".json");
+                  if (file.empty()) {
+                      error = "unknown curve \"" + name + "\"";
+                      return nullptr;
+                  }
+                  Json j;
+                  error = readJsonFile(file, j);
+                  if (!error.empty()) return nullptr;
+                  struct Ctx : ReadContext {
+                      void later(Later) override {}
+                      SceneObject* resolvePath(const std::string&) override { return nullptr; }
+                      std::shared_ptr<void> findAsset(const std::type_info&, const std::string&,
+                                                      std::string& e) override {
+                          e = "a curve asset cannot name another asset";
+                          return nullptr;
+                      }
+                  } ctx;
+                  auto c = std::make_shared<Curve>();
+                  if (!Codec<Curve>::read(j, *c, ctx)) {
+                      error = displayPath(file) + ": " + ctx.error();
+                      return nullptr;
+                  }
+                  c->name = name;
+                  return c;
+              });
 } // namespace
 
 Assets::Assets(Engine& engine) : engine_(engine) {}
@@ -124,8 +130,10 @@ std::string readJsonFile(const std::filesystem::path& file, Json& out) {
         size_t pos = std::min(size_t(e.byte), text.size());
         size_t line = 1, col = 1;
         for (size_t i = 0; i + 1 < pos; ++i) {
-            if (text[i] == '\n') line++, col = 1;
-            else col++;
+            if (text[i] == '\n')
+                line++, col = 1;
+            else
+                col++;
         }
         std::string what = e.what();
         auto cut = what.find("syntax error");

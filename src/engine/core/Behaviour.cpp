@@ -15,11 +15,21 @@ void Behaviour::attach(SceneObject* obj, uint32_t moments, const ClassInfo* info
     class_ = info;
 }
 
-Scene& Behaviour::scene() const { return object_->scene(); }
-Engine& Behaviour::engine() const { return object_->scene().engine(); }
-Log& Behaviour::log() const { return engine().log(); }
-Random& Behaviour::random() const { return engine().random(); }
-const Time& Behaviour::time() const { return engine().time(); }
+Scene& Behaviour::scene() const {
+    return object_->scene();
+}
+Engine& Behaviour::engine() const {
+    return object_->scene().engine();
+}
+Log& Behaviour::log() const {
+    return engine().log();
+}
+Random& Behaviour::random() const {
+    return engine().random();
+}
+const Time& Behaviour::time() const {
+    return engine().time();
+}
 
 const std::string& Behaviour::typeName() const {
     static const std::string unknown = "?";
@@ -44,9 +54,13 @@ void Behaviour::startRoutine(Routine routine) {
     scene().routines().start(*this, std::move(routine));
 }
 
-void Behaviour::stopAllRoutines() { ++routineEpoch_; }
+void Behaviour::stopAllRoutines() {
+    ++routineEpoch_;
+}
 
-void Behaviour::sendMessage(const std::string& name, const Value& arg) { object_->sendMessage(name, arg); }
+void Behaviour::sendMessage(const std::string& name, const Value& arg) {
+    object_->sendMessage(name, arg);
+}
 
 void Behaviour::destroy() {
     if (destroyPending_ || !object_) return;

@@ -127,7 +127,6 @@ private:
     int32_t listIndex_[3] = {-1, -1, -1};
 };
 
-
 // A member function declared by T itself (or by a class between T and Behaviour) has a type whose class
 // is not Behaviour; an inherited default keeps Behaviour's type.
 #define ENG_DEFINES_MOMENT(T, fn) (!std::is_same_v<decltype(&T::fn), decltype(&::eng::Behaviour::fn)>)

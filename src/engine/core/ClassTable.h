@@ -3,7 +3,5 @@
 
 namespace eng {
 struct ClassInfo;
-template <class T> struct ClassTable {
-    static inline const ClassInfo* info = nullptr;
-};
+template <class T> struct ClassTable { static inline const ClassInfo* info = nullptr; };
 } // namespace eng

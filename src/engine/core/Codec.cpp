@@ -26,14 +26,21 @@ Json jsonFloat(float f) {
     return std::strtod(buf, nullptr);
 }
 
-std::string jsonTypeName(const Json& j) { return j.type_name(); }
+std::string jsonTypeName(const Json& j) {
+    return j.type_name();
+}
 
-std::string pathOf(const SceneObject* o) { return o ? o->path() : std::string(); }
+std::string pathOf(const SceneObject* o) {
+    return o ? o->path() : std::string();
+}
 
-SceneObject* objectOf(const Behaviour* b) { return b ? &b->object() : nullptr; }
+SceneObject* objectOf(const Behaviour* b) {
+    return b ? &b->object() : nullptr;
+}
 
 bool readFloats(const Json& j, float* out, size_t n, size_t required, ReadContext& ctx, const char* what) {
-    if (!j.is_array() || j.size() < required || j.size() > n) return ctx.fail(std::string("expected ") + what, j);
+    if (!j.is_array() || j.size() < required || j.size() > n)
+        return ctx.fail(std::string("expected ") + what, j);
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return ctx.fail(std::string("expected ") + what, j);
         out[i] = float(j[i].get<double>());
@@ -50,7 +57,8 @@ bool Codec<Color>::read(const Json& j, Color& out, ReadContext& ctx) {
         if (!hex) return ctx.fail("expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]", j);
         v = unsigned(std::strtoul(s.c_str() + 1, nullptr, 16));
         if (s.size() == 7) v = (v << 8) | 0xFF;
-        out = {((v >> 24) & 0xFF) / 255.0f, ((v >> 16) & 0xFF) / 255.0f, ((v >> 8) & 0xFF) / 255.0f, (v & 0xFF) / 255.0f};
+        out = {((v >> 24) & 0xFF) / 255.0f, ((v >> 16) & 0xFF) / 255.0f, ((v >> 8) & 0xFF) / 255.0f,
+               (v & 0xFF) / 255.0f};
         return true;
     }
     float c[4] = {1, 1, 1, 1};
@@ -62,12 +70,15 @@ bool Codec<Color>::read(const Json& j, Color& out, ReadContext& ctx) {
 }
 
 static bool readKeys(const Json& keys, std::vector<CurveKey>& out, bool explicitTangents, ReadContext& ctx) {
-    const char* form = explicitTangents ? "curve keys [time, value, inTangent, outTangent]" : "curve keys [time, value]";
-    if (!keys.is_array() || keys.empty()) return ctx.fail(std::string("expected a non-empty array of ") + form, keys);
+    const char* form =
+        explicitTangents ? "curve keys [time, value, inTangent, outTangent]" : "curve keys [time, value]";
+    if (!keys.is_array() || keys.empty())
+        return ctx.fail(std::string("expected a non-empty array of ") + form, keys);
     for (const auto& k : keys) {
         float v[4] = {0, 0, 0, 0};
         if (!readFloats(k, v, 4, explicitTangents ? 4 : 2, ctx, form)) return false;
-        if (!out.empty() && v[0] < out.back().time) return ctx.fail("expected curve keys in increasing time", keys);
+        if (!out.empty() && v[0] < out.back().time)
+            return ctx.fail("expected curve keys in increasing time", keys);
         out.push_back({v[0], v[1], v[2], v[3]});
     }
     return true;
@@ -91,10 +102,14 @@ bool Codec<Curve>::read(const Json& j, Curve& out, ReadContext& ctx) {
                 return ctx.fail("expected only \"keys\", \"tangents\" and \"name\" in a curve", j);
         if (j.contains("tangents")) {
             const Json& t = j["tangents"];
-            if (t == "smooth") mode = Curve::Tangents::Smooth;
-            else if (t == "linear") mode = Curve::Tangents::Linear;
-            else if (t == "explicit") mode = Curve::Tangents::Explicit;
-            else return ctx.fail("expected tangents \"smooth\", \"linear\" or \"explicit\"", t);
+            if (t == "smooth")
+                mode = Curve::Tangents::Smooth;
+            else if (t == "linear")
+                mode = Curve::Tangents::Linear;
+            else if (t == "explicit")
+                mode = Curve::Tangents::Explicit;
+            else
+                return ctx.fail("expected tangents \"smooth\", \"linear\" or \"explicit\"", t);
         }
         if (!j.contains("keys")) return ctx.fail("expected \"keys\" in a curve", j);
         if (!readKeys(j["keys"], keys, mode == Curve::Tangents::Explicit, ctx)) return false;
@@ -110,16 +125,19 @@ Json Codec<Curve>::write(const Curve& c) {
     if (!c.name.empty()) return c.name;
     Json keys = Json::array();
     for (const auto& k : c.keys())
-        keys.push_back(Json::array({jsonFloat(k.time), jsonFloat(k.value), jsonFloat(k.inTangent), jsonFloat(k.outTangent)}));
+        keys.push_back(Json::array(
+            {jsonFloat(k.time), jsonFloat(k.value), jsonFloat(k.inTangent), jsonFloat(k.outTangent)}));
     return Json{{"keys", keys}, {"tangents", "explicit"}};
 }
 
 bool resolveComponentPath(const Json& j, ReadContext& ctx, SceneObject*& obj, int& index) {
     std::string path;
     index = 0;
-    if (j.is_string()) path = j.get<std::string>();
+    if (j.is_string())
+        path = j.get<std::string>();
     else {
-        if (!j.contains("path") || !j["path"].is_string()) return ctx.fail("expected {\"path\": ..., \"index\": n}", j);
+        if (!j.contains("path") || !j["path"].is_string())
+            return ctx.fail("expected {\"path\": ..., \"index\": n}", j);
         path = j["path"].get<std::string>();
         if (j.contains("index")) {
             if (!j["index"].is_number_integer() || j["index"].get<int>() < 0)

@@ -21,8 +21,8 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,17 +71,25 @@ SceneObject* objectOf(const Behaviour* b);
 bool resolveComponentPath(const Json& j, ReadContext& ctx, SceneObject*& obj, int& index);
 
 // --- enumerations: register names once with ENG_ENUM ---
+// Function-local statics, so registration at start-up never races the tables' own construction.
 template <class E> struct EnumTable {
-    static inline std::vector<std::pair<std::string, int>> names;
-    static inline std::string typeName;
+    static std::vector<std::pair<std::string, int>>& names() {
+        static std::vector<std::pair<std::string, int>> n;
+        return n;
+    }
+    static std::string& typeName() {
+        static std::string t;
+        return t;
+    }
 };
 template <class E> struct EnumRegistrar {
     EnumRegistrar(const char* typeName, std::vector<std::pair<std::string, int>> names) {
-        EnumTable<E>::typeName = typeName;
-        EnumTable<E>::names = std::move(names);
+        EnumTable<E>::typeName() = typeName;
+        EnumTable<E>::names() = std::move(names);
     }
 };
-#define ENG_ENUM(Type, Name, ...) static ::eng::EnumRegistrar<Type> ENG_CONCAT(engEnum_, __LINE__)(Name, __VA_ARGS__);
+#define ENG_ENUM(Type, Name, ...)                                                                            \
+    static ::eng::EnumRegistrar<Type> ENG_CONCAT(engEnum_, __LINE__)(Name, __VA_ARGS__);
 
 // --- plain records: register fields once with ENG_RECORD ---
 template <class R> struct RecordTable {
@@ -90,8 +98,14 @@ template <class R> struct RecordTable {
         std::function<bool(R&, const Json&, ReadContext&)> read;
         std::function<Json(const R&)> write;
     };
-    static inline std::vector<Field> fields;
-    static inline std::string typeName;
+    static std::vector<Field>& fields() {
+        static std::vector<Field> f;
+        return f;
+    }
+    static std::string& typeName() {
+        static std::string t;
+        return t;
+    }
 };
 template <class R> class RecordBuilder {
 public:
@@ -120,10 +134,12 @@ template <> struct Codec<bool> {
 
 template <class T> struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static bool read(const Json& j, T& out, ReadContext& ctx) {
-        if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>()))))
+        if (!j.is_number_integer() &&
+            !(j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>()))))
             return ctx.fail("expected a whole number", j);
         int64_t v = j.is_number_integer() ? j.get<int64_t>() : int64_t(j.get<double>());
-        if (v < int64_t(std::numeric_limits<T>::min()) || (v > 0 && uint64_t(v) > uint64_t(std::numeric_limits<T>::max())))
+        if (v < int64_t(std::numeric_limits<T>::min()) ||
+            (v > 0 && uint64_t(v) > uint64_t(std::numeric_limits<T>::max())))
             return ctx.fail("expected a whole number in range", j);
         out = T(v);
         return true;
@@ -152,7 +168,9 @@ template <> struct Codec<std::string> {
 bool readFloats(const Json& j, float* out, size_t n, size_t required, ReadContext& ctx, const char* what);
 
 template <> struct Codec<Vec2> {
-    static bool read(const Json& j, Vec2& out, ReadContext& ctx) { return readFloats(j, &out.x, 2, 2, ctx, "[x, y]"); }
+    static bool read(const Json& j, Vec2& out, ReadContext& ctx) {
+        return readFloats(j, &out.x, 2, 2, ctx, "[x, y]");
+    }
     static Json write(const Vec2& v) { return Json::array({jsonFloat(v.x), jsonFloat(v.y)}); }
 };
 template <> struct Codec<Vec3> {
@@ -183,7 +201,7 @@ template <> struct Codec<Curve> {
 
 template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool read(const Json& j, E& out, ReadContext& ctx) {
-        const auto& names = EnumTable<E>::names;
+        const auto& names = EnumTable<E>::names();
         if (j.is_string()) {
             for (auto& [n, v] : names)
                 if (n == j.get<std::string>()) return out = E(v), true;
@@ -194,11 +212,12 @@ template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
             if (names.empty()) return out = E(v), true;
         }
         std::string expected = "expected one of";
-        for (auto& nv : names) expected += " " + nv.first;
-        return ctx.fail(expected + " (" + EnumTable<E>::typeName + ")", j);
+        for (auto& nv : names)
+            expected += " " + nv.first;
+        return ctx.fail(expected + " (" + EnumTable<E>::typeName() + ")", j);
     }
     static Json write(E v) {
-        for (auto& [n, val] : EnumTable<E>::names)
+        for (auto& [n, val] : EnumTable<E>::names())
             if (val == int(v)) return n;
         return int(v);
     }
@@ -238,8 +257,10 @@ template <class T> struct Codec<Ref<T>> {
     static Json write(const Ref<T>& r) {
         T* t = r.get();
         if (!t) return nullptr;
-        if constexpr (std::is_same_v<T, SceneObject>) return pathOf(t);
-        else return pathOf(objectOf(t));
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return pathOf(t);
+        else
+            return pathOf(objectOf(t));
     }
 };
 
@@ -279,11 +300,13 @@ template <class T> struct Codec<std::vector<T>> {
             if (!Codec<bool>::read(j, b, ctx)) return false;
             e = b;
             return true;
-        } else return Codec<T>::read(j, e, ctx);
+        } else
+            return Codec<T>::read(j, e, ctx);
     }
     static Json write(const std::vector<T>& v) {
         Json a = Json::array();
-        for (const auto& e : v) a.push_back(Codec<T>::write(e));
+        for (const auto& e : v)
+            a.push_back(Codec<T>::write(e));
         return a;
     }
 };
@@ -301,7 +324,8 @@ template <class T, size_t N> struct Codec<std::array<T, N>> {
     }
     static Json write(const std::array<T, N>& v) {
         Json a = Json::array();
-        for (const auto& e : v) a.push_back(Codec<T>::write(e));
+        for (const auto& e : v)
+            a.push_back(Codec<T>::write(e));
         return a;
     }
 };
@@ -310,14 +334,14 @@ template <class R> inline constexpr bool kIsRecord = false;
 
 template <class R> struct Codec<R, std::enable_if_t<kIsRecord<R>>> {
     static bool read(const Json& j, R& out, ReadContext& ctx) {
-        if (!j.is_object()) return ctx.fail("expected an object (" + RecordTable<R>::typeName + ")", j);
+        if (!j.is_object()) return ctx.fail("expected an object (" + RecordTable<R>::typeName() + ")", j);
         std::string base = ctx.fieldPath;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const typename RecordTable<R>::Field* f = nullptr;
-            for (auto& fi : RecordTable<R>::fields)
+            for (auto& fi : RecordTable<R>::fields())
                 if (fi.name == it.key()) f = &fi;
             ctx.fieldPath = base + "." + it.key();
-            if (!f) return ctx.failText("unknown field of " + RecordTable<R>::typeName);
+            if (!f) return ctx.failText("unknown field of " + RecordTable<R>::typeName());
             if (!f->read(out, it.value(), ctx)) return false;
         }
         ctx.fieldPath = base;
@@ -325,13 +349,16 @@ template <class R> struct Codec<R, std::enable_if_t<kIsRecord<R>>> {
     }
     static Json write(const R& r) {
         Json o = Json::object();
-        for (auto& f : RecordTable<R>::fields) o[f.name] = f.write(r);
+        for (auto& f : RecordTable<R>::fields())
+            o[f.name] = f.write(r);
         return o;
     }
 };
 
-template <class R> template <class F> RecordBuilder<R>& RecordBuilder<R>::field(const char* name, F R::*member) {
-    RecordTable<R>::fields.push_back(
+template <class R>
+template <class F>
+RecordBuilder<R>& RecordBuilder<R>::field(const char* name, F R::*member) {
+    RecordTable<R>::fields().push_back(
         {name, [member](R& r, const Json& j, ReadContext& ctx) { return Codec<F>::read(j, r.*member, ctx); },
          [member](const R& r) { return Codec<F>::write(r.*member); }});
     return *this;
@@ -341,14 +368,13 @@ template <class R> template <class F> RecordBuilder<R>& RecordBuilder<R>::field(
 //   ENG_RECORD_TYPE(DelayStartup::DelayData)
 // and lists its fields once in a source file:
 //   ENG_RECORD(DelayStartup::DelayData, "DelayStartup.DelayData", r.field("obj", &DelayData::obj) ...)
-#define ENG_RECORD_TYPE(Type)                                                                            \
-    template <> inline constexpr bool ::eng::kIsRecord<Type> = true;
-#define ENG_RECORD(Type, Name, ...)                                                                      \
-    static const bool ENG_CONCAT(engRecord_, __LINE__) = [] {                                             \
-        ::eng::RecordTable<Type>::typeName = Name;                                                        \
-        ::eng::RecordBuilder<Type> r;                                                                     \
-        __VA_ARGS__;                                                                                      \
-        return true;                                                                                      \
+#define ENG_RECORD_TYPE(Type) template <> inline constexpr bool ::eng::kIsRecord<Type> = true;
+#define ENG_RECORD(Type, Name, ...)                                                                          \
+    static const bool ENG_CONCAT(engRecord_, __LINE__) = [] {                                                \
+        ::eng::RecordTable<Type>::typeName() = Name;                                                         \
+        ::eng::RecordBuilder<Type> r;                                                                        \
+        __VA_ARGS__;                                                                                         \
+        return true;                                                                                         \
     }();
 
 } // namespace eng

@@ -26,7 +26,9 @@ Curve Curve::linear(float t0, float v0, float t1, float v1) {
     return Curve({{t0, v0, 0, 0}, {t1, v1, 0, 0}}, Tangents::Linear);
 }
 
-Curve Curve::constant(float value) { return Curve({{0, value, 0, 0}}, Tangents::Linear); }
+Curve Curve::constant(float value) {
+    return Curve({{0, value, 0, 0}}, Tangents::Linear);
+}
 
 float Curve::evaluate(float t) const {
     if (keys_.empty()) return 0;

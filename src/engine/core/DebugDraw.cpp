@@ -9,8 +9,9 @@ void DebugDraw::line(const Vec3& from, const Vec3& to, Color color, float second
 }
 
 void DebugDraw::expire(double now) {
-    lines_.erase(std::remove_if(lines_.begin(), lines_.end(), [now](const DebugLine& l) { return l.until < now; }),
-                 lines_.end());
+    lines_.erase(
+        std::remove_if(lines_.begin(), lines_.end(), [now](const DebugLine& l) { return l.until < now; }),
+        lines_.end());
 }
 
 } // namespace eng

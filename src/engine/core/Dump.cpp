@@ -25,7 +25,8 @@ static Json dumpObject(const SceneObject& o, const Settings& settings) {
         e["enabled"] = b->enabled();
         Json fields = Json::object();
         if (const ClassInfo* c = b->classInfo())
-            for (const FieldInfo* f : c->allFields()) fields[f->name] = f->write(*b);
+            for (const FieldInfo* f : c->allFields())
+                fields[f->name] = f->write(*b);
         e["fields"] = std::move(fields);
         behaviours.push_back(std::move(e));
     }

@@ -32,7 +32,8 @@ std::string Engine::loadSceneNow(const std::string& nameOrFile) {
     std::unique_ptr<Scene> s;
     std::filesystem::path file = sceneFile(nameOrFile);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return "Can't find scene " + nameOrFile + " (" + file.string() + ")";
+    if (!std::filesystem::is_regular_file(file, ec))
+        return "Can't find scene " + nameOrFile + " (" + file.string() + ")";
     std::string err = loadSceneFile(*this, file, s);
     if (!err.empty()) return err;
     installScene(std::move(s));

@@ -52,7 +52,8 @@ public:
         return scene.find(path);
     }
 
-    std::shared_ptr<void> findAsset(const std::type_info& kind, const std::string& name, std::string& err) override {
+    std::shared_ptr<void> findAsset(const std::type_info& kind, const std::string& name,
+                                    std::string& err) override {
         std::string e;
         auto a = engine.assets().find(kind, name, e);
         if (!a) err = "expected a known " + Assets::kindName(kind) + ": " + e;
@@ -72,13 +73,15 @@ public:
     bool failFromCodec() { return fail(ReadContext::error()); }
 };
 
-const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",   "static", "position",
-                                           "rotation", "scale", "components", "children", "template"};
+const std::set<std::string> kObjectKeys = {"name",       "tag",      "layer",    "active",
+                                           "static",     "position", "rotation", "scale",
+                                           "components", "children", "template"};
 const std::set<std::string> kComponentKeys = {"type", "enabled", "fields"};
 
 std::string listKeys(const std::set<std::string>& keys) {
     std::string s;
-    for (auto& k : keys) s += (s.empty() ? "" : ", ") + ("\"" + k + "\"");
+    for (auto& k : keys)
+        s += (s.empty() ? "" : ", ") + ("\"" + k + "\"");
     return s;
 }
 
@@ -94,7 +97,8 @@ bool fillObject(FileReader& r, const Json& j, SceneObject& obj, bool overriding,
 
 bool readComponentFields(FileReader& r, const ClassInfo& info, Behaviour& b, const Json& c) {
     if (c.contains("enabled")) {
-        if (!c["enabled"].is_boolean()) return r.fail("\"enabled\": expected true or false, got " + c["enabled"].dump());
+        if (!c["enabled"].is_boolean())
+            return r.fail("\"enabled\": expected true or false, got " + c["enabled"].dump());
         b.setEnabled(c["enabled"].get<bool>());
     }
     if (!c.contains("fields")) return true;
@@ -102,7 +106,9 @@ bool readComponentFields(FileReader& r, const ClassInfo& info, Behaviour& b, con
     if (!fields.is_object()) return r.fail("\"fields\": expected an object of field names and values");
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const FieldInfo* f = info.field(it.key());
-        if (!f) return r.fail("unknown field \"" + it.key() + "\" (level data of " + info.name + ": " + knownFields(info) + ")");
+        if (!f)
+            return r.fail("unknown field \"" + it.key() + "\" (level data of " + info.name + ": " +
+                          knownFields(info) + ")");
         if (!f->levelData) return r.fail("field \"" + it.key() + "\" is run-time state, not level data");
         r.clearError();
         r.fieldPath = it.key();
@@ -112,21 +118,25 @@ bool readComponentFields(FileReader& r, const ClassInfo& info, Behaviour& b, con
     return true;
 }
 
-bool readComponents(FileReader& r, const Json& list, SceneObject& obj, bool overriding, std::set<Behaviour*>* overridden) {
+bool readComponents(FileReader& r, const Json& list, SceneObject& obj, bool overriding,
+                    std::set<Behaviour*>* overridden) {
     if (!list.is_array()) return r.fail("\"components\": expected an array");
     for (size_t i = 0; i < list.size(); ++i) {
         const Json& c = list[i];
         r.loc.component.clear();
-        if (!c.is_object()) return r.fail("\"components\"[" + std::to_string(i) + "]: expected an object with \"type\"");
+        if (!c.is_object())
+            return r.fail("\"components\"[" + std::to_string(i) + "]: expected an object with \"type\"");
         for (auto it = c.begin(); it != c.end(); ++it)
             if (!kComponentKeys.count(it.key()))
-                return r.fail("\"components\"[" + std::to_string(i) + "]: unknown key \"" + it.key() + "\" (expected " +
-                              listKeys(kComponentKeys) + ")");
+                return r.fail("\"components\"[" + std::to_string(i) + "]: unknown key \"" + it.key() +
+                              "\" (expected " + listKeys(kComponentKeys) + ")");
         if (!c.contains("type") || !c["type"].is_string())
             return r.fail("\"components\"[" + std::to_string(i) + "]: expected \"type\" with a class name");
         std::string type = c["type"].get<std::string>();
         const ClassInfo* info = Registry::instance().find(type);
-        if (!info) return r.fail("\"components\"[" + std::to_string(i) + "]: unknown component type \"" + type + "\"");
+        if (!info)
+            return r.fail("\"components\"[" + std::to_string(i) + "]: unknown component type \"" + type +
+                          "\"");
         r.loc.component = type;
         Behaviour* target = nullptr;
         if (overriding && overridden) {
@@ -150,10 +160,16 @@ bool readComponents(FileReader& r, const Json& list, SceneObject& obj, bool over
 
 bool readObjectList(FileReader& r, const Json& list, SceneObject* parent, const std::string& parentPath);
 
-SceneObject* buildObject(FileReader& r, const Json& j, SceneObject* parent, const std::string& parentPath, size_t index) {
+SceneObject* buildObject(FileReader& r, const Json& j, SceneObject* parent, const std::string& parentPath,
+                         size_t index) {
     std::string name;
     if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
-    std::string path = (parentPath.empty() ? "" : parentPath + "/") + (name.empty() ? "#" + std::to_string(index) : name);
+    std::string path = parentPath;
+    if (!path.empty()) path += '/';
+    if (name.empty())
+        path += '#' + std::to_string(index);
+    else
+        path += name;
     r.loc = {path, ""};
     if (!j.is_object()) return r.fail("expected an object"), nullptr;
 
@@ -179,7 +195,8 @@ SceneObject* buildObject(FileReader& r, const Json& j, SceneObject* parent, cons
     return obj;
 }
 
-bool fillObject(FileReader& r, const Json& j, SceneObject& obj, bool overriding, std::set<Behaviour*>* overridden) {
+bool fillObject(FileReader& r, const Json& j, SceneObject& obj, bool overriding,
+                std::set<Behaviour*>* overridden) {
     const std::string path = r.loc.objectPath.empty() ? obj.name() : r.loc.objectPath;
     r.loc = {path, ""};
     if (!j.is_object()) return r.fail("expected an object");
@@ -195,24 +212,30 @@ bool fillObject(FileReader& r, const Json& j, SceneObject& obj, bool overriding,
         const Json& t = j["tag"];
         if (!t.is_string()) return r.fail("\"tag\": expected a tag name, got " + t.dump());
         if (!r.engine.settings().hasTag(t.get<std::string>()))
-            return r.fail("\"tag\": unknown tag \"" + t.get<std::string>() + "\" (tags are listed in the project settings)");
+            return r.fail("\"tag\": unknown tag \"" + t.get<std::string>() +
+                          "\" (tags are listed in the project settings)");
         obj.setTag(t.get<std::string>());
     }
     if (j.contains("layer")) {
         const Json& l = j["layer"];
         int layer = -1;
-        if (l.is_string()) layer = r.engine.settings().layer(l.get<std::string>());
-        else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < Settings::kLayers) layer = l.get<int>();
-        if (layer < 0) return r.fail("\"layer\": expected a layer name of the project settings or 0..31, got " + l.dump());
+        if (l.is_string())
+            layer = r.engine.settings().layer(l.get<std::string>());
+        else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < Settings::kLayers)
+            layer = l.get<int>();
+        if (layer < 0)
+            return r.fail("\"layer\": expected a layer name of the project settings or 0..31, got " +
+                          l.dump());
         obj.setLayer(layer);
     }
     for (const char* key : {"active", "static"}) {
         if (!j.contains(key)) continue;
-        if (!j[key].is_boolean()) return r.fail(std::string("\"") + key + "\": expected true or false, got " + j[key].dump());
+        if (!j[key].is_boolean())
+            return r.fail(std::string("\"") + key + "\": expected true or false, got " + j[key].dump());
         if (std::string(key) == "active") {
             if (&obj != r.holdInactive) obj.setActive(j[key].get<bool>());
-        }
-        else obj.setStatic(j[key].get<bool>());
+        } else
+            obj.setStatic(j[key].get<bool>());
     }
     r.clearError();
     r.fieldPath.clear();
@@ -233,7 +256,8 @@ bool fillObject(FileReader& r, const Json& j, SceneObject& obj, bool overriding,
     }
     if (j.contains("components")) {
         std::set<Behaviour*> local;
-        if (!readComponents(r, j["components"], obj, overriding, overridden ? overridden : &local)) return false;
+        if (!readComponents(r, j["components"], obj, overriding, overridden ? overridden : &local))
+            return false;
     }
     if (j.contains("children")) {
         r.loc = {path, ""};
@@ -243,7 +267,9 @@ bool fillObject(FileReader& r, const Json& j, SceneObject& obj, bool overriding,
 }
 
 bool readObjectList(FileReader& r, const Json& list, SceneObject* parent, const std::string& parentPath) {
-    if (!list.is_array()) return r.fail(std::string(parent ? "\"children\"" : "\"objects\"") + ": expected an array of objects");
+    if (!list.is_array())
+        return r.fail(std::string(parent ? "\"children\"" : "\"objects\"") +
+                      ": expected an array of objects");
     for (size_t i = 0; i < list.size(); ++i)
         if (!buildObject(r, list[i], parent, parentPath, i)) return false;
     return true;
@@ -276,7 +302,8 @@ bool validate(FileReader& r, SceneObject& root) {
                 }
             }
         }
-        for (auto& ch : o.children()) self(self, *ch);
+        for (auto& ch : o.children())
+            self(self, *ch);
     };
     visit(visit, root);
     return ok;
@@ -284,7 +311,9 @@ bool validate(FileReader& r, SceneObject& root) {
 
 } // namespace
 
-void registerSceneSection(const std::string& key, SceneSectionHandler handler) { sections()[key] = std::move(handler); }
+void registerSceneSection(const std::string& key, SceneSectionHandler handler) {
+    sections()[key] = std::move(handler);
+}
 
 std::string loadSceneFile(Engine& engine, const std::filesystem::path& file, std::unique_ptr<Scene>& out) {
     Json j;
@@ -298,11 +327,13 @@ std::string loadSceneFile(Engine& engine, const std::filesystem::path& file, std
     return err;
 }
 
-std::string loadSceneJson(Engine& engine, const Json& j, const std::string& source, std::unique_ptr<Scene>& out) {
+std::string loadSceneJson(Engine& engine, const Json& j, const std::string& source,
+                          std::unique_ptr<Scene>& out) {
     out.reset();
     if (!j.is_object()) return source + ": expected an object with \"objects\"";
     std::set<std::string> known = {"name", "objects"};
-    for (auto& [k, h] : sections()) known.insert(k);
+    for (auto& [k, h] : sections())
+        known.insert(k);
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!known.count(it.key()))
             return source + ": unknown top-level key \"" + it.key() + "\" (expected " + listKeys(known) + ")";

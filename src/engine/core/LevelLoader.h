@@ -19,7 +19,8 @@ class SceneObject;
 
 // Reads a scene file into a new scene that has not begun (no behaviour has been created yet).
 std::string loadSceneFile(Engine& engine, const std::filesystem::path& file, std::unique_ptr<Scene>& out);
-std::string loadSceneJson(Engine& engine, const Json& j, const std::string& source, std::unique_ptr<Scene>& out);
+std::string loadSceneJson(Engine& engine, const Json& j, const std::string& source,
+                          std::unique_ptr<Scene>& out);
 
 // Builds a template's objects under `parent` in `scene`. Returns the root, or nullptr with `error`.
 // In a running scene the new objects are created active at once.
@@ -33,7 +34,9 @@ using SceneSectionHandler = std::function<std::string(Scene&, const Json&)>;
 void registerSceneSection(const std::string& key, SceneSectionHandler handler);
 
 struct SceneSectionRegistrar {
-    SceneSectionRegistrar(const std::string& key, SceneSectionHandler h) { registerSceneSection(key, std::move(h)); }
+    SceneSectionRegistrar(const std::string& key, SceneSectionHandler h) {
+        registerSceneSection(key, std::move(h));
+    }
 };
 
 } // namespace eng

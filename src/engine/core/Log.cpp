@@ -7,7 +7,8 @@ namespace eng {
 
 void Log::write(LogLevel level, std::string text) {
     LogLine line{time_, level, std::move(text)};
-    for (auto& s : sinks_) s.sink(line);
+    for (auto& s : sinks_)
+        s.sink(line);
     if (capture_) captured_.push_back(std::move(line));
 }
 
@@ -17,11 +18,14 @@ int Log::addSink(Sink sink) {
 }
 
 void Log::removeSink(int id) {
-    sinks_.erase(std::remove_if(sinks_.begin(), sinks_.end(), [id](const SinkEntry& e) { return e.id == id; }),
-                 sinks_.end());
+    sinks_.erase(
+        std::remove_if(sinks_.begin(), sinks_.end(), [id](const SinkEntry& e) { return e.id == id; }),
+        sinks_.end());
 }
 
-bool Log::contains(LogLevel level, const std::string& text) const { return count(level, text) > 0; }
+bool Log::contains(LogLevel level, const std::string& text) const {
+    return count(level, text) > 0;
+}
 
 size_t Log::count(LogLevel level, const std::string& text) const {
     return size_t(std::count_if(captured_.begin(), captured_.end(),

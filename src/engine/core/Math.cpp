@@ -20,9 +20,13 @@ bool sameRotation(const Quat& a, const Quat& b) {
     return std::fabs(glm::dot(a, b)) > kRotationEqualityDot;
 }
 
-float lerpClamped(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float lerpClamped(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
-Vec3 lerpClamped(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+Vec3 lerpClamped(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 Quat angleAxis(float degrees, const Vec3& axis) {
     return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
@@ -55,7 +59,8 @@ Vec3 eulerFromQuat(const Quat& qIn) {
         z = 0;
         y = std::atan2(-m[0][2], m[0][0]);
     }
-    return {glm::degrees(x) == 0 ? 0.0f : glm::degrees(x), wrap360(glm::degrees(y)), wrap360(glm::degrees(z))};
+    return {glm::degrees(x) == 0 ? 0.0f : glm::degrees(x), wrap360(glm::degrees(y)),
+            wrap360(glm::degrees(z))};
 }
 
 Quat lookRotation(const Vec3& forwardIn, const Vec3& upIn) {

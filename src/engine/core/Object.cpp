@@ -49,6 +49,8 @@ Object* Object::lookup(uint32_t index, uint32_t generation) {
     return s.generation == generation ? s.object : nullptr;
 }
 
-size_t Object::liveCount() { return table().live; }
+size_t Object::liveCount() {
+    return table().live;
+}
 
 } // namespace eng

@@ -32,13 +32,18 @@ int Random::range(int a, int b) {
     // Rejection sampling keeps every value equally likely.
     uint64_t limit = (uint64_t(1) << 32) - ((uint64_t(1) << 32) % span);
     uint64_t r;
-    do r = next32();
+    do
+        r = next32();
     while (r >= limit);
     return int(int64_t(a) + int64_t(r % span));
 }
 
-float Random::value() { return float(double(next32()) / 4294967295.0); }
+float Random::value() {
+    return float(double(next32()) / 4294967295.0);
+}
 
-float Random::range(float a, float b) { return a + (b - a) * value(); }
+float Random::range(float a, float b) {
+    return a + (b - a) * value();
+}
 
 } // namespace eng

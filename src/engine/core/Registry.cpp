@@ -24,7 +24,8 @@ ClassInfo& Registry::add(const std::string& name) {
 
 std::vector<const ClassInfo*> Registry::all() const {
     std::vector<const ClassInfo*> v;
-    for (auto& [n, c] : classes_) v.push_back(c.get());
+    for (auto& [n, c] : classes_)
+        v.push_back(c.get());
     return v;
 }
 
@@ -44,7 +45,8 @@ const OperationInfo* ClassInfo::operation(const std::string& n) const {
 
 std::vector<const FieldInfo*> ClassInfo::allFields() const {
     std::vector<const ClassInfo*> chain;
-    for (const ClassInfo* c = this; c; c = c->base()) chain.push_back(c);
+    for (const ClassInfo* c = this; c; c = c->base())
+        chain.push_back(c);
     std::vector<const FieldInfo*> out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         for (auto& f : (*it)->fields) {
@@ -78,7 +80,8 @@ public:
     std::vector<Later> steps;
     void later(Later step) override { steps.push_back(std::move(step)); }
     SceneObject* resolvePath(const std::string& path) override { return scene.find(path); }
-    std::shared_ptr<void> findAsset(const std::type_info& kind, const std::string& name, std::string& err) override {
+    std::shared_ptr<void> findAsset(const std::type_info& kind, const std::string& name,
+                                    std::string& err) override {
         return scene.engine().assets().find(kind, name, err);
     }
 };

@@ -154,7 +154,8 @@ public:
     }
 
 private:
-    template <class C, class F> ClassBuilder& addField(const char* name, F C::*member, bool levelData, const char* doc) {
+    template <class C, class F>
+    ClassBuilder& addField(const char* name, F C::*member, bool levelData, const char* doc) {
         static_assert(std::is_base_of_v<C, T>);
         FieldInfo f;
         f.name = name;
@@ -167,7 +168,8 @@ private:
         info_.fields.push_back(std::move(f));
         return *this;
     }
-    ClassBuilder& addOp(const char* name, int arity, std::function<std::string(Behaviour&, const Value&)> call) {
+    ClassBuilder& addOp(const char* name, int arity,
+                        std::function<std::string(Behaviour&, const Value&)> call) {
         info_.operations.push_back({name, arity, std::move(call)});
         return *this;
     }

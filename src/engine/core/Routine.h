@@ -35,7 +35,9 @@ public:
         std::coroutine_handle<promise_type> parent; // a routine that awaits this one
         std::coroutine_handle<promise_type> child;  // the routine this one awaits
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -93,10 +95,18 @@ struct Until {
     void await_resume() const noexcept {}
 };
 
-inline Seconds seconds(double s) { return {s}; }
-inline NextFrame nextFrame() { return {}; }
-inline PhysicsStep physicsStep() { return {}; }
-inline Until until(std::function<bool()> done) { return {std::move(done)}; }
+inline Seconds seconds(double s) {
+    return {s};
+}
+inline NextFrame nextFrame() {
+    return {};
+}
+inline PhysicsStep physicsStep() {
+    return {};
+}
+inline Until until(std::function<bool()> done) {
+    return {std::move(done)};
+}
 
 } // namespace wait
 } // namespace eng

@@ -61,7 +61,8 @@ void wait::Until::await_suspend(Routine::Handle h) {
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto* list : {&frameWaiters_, &physicsWaiters_, &children_})
-        for (auto& e : *list) e.handle.destroy();
+        for (auto& e : *list)
+            e.handle.destroy();
 }
 
 void RoutineScheduler::start(Behaviour& owner, Routine routine) {
@@ -74,9 +75,15 @@ void RoutineScheduler::start(Behaviour& owner, Routine routine) {
 void RoutineScheduler::enqueue(Routine::Handle h) {
     Entry e{h, currentOwner_, currentEpoch_};
     switch (h.promise().wait) {
-    case WaitKind::Physics: physicsWaiters_.push_back(e); break;
-    case WaitKind::Child: children_.push_back(e); break;
-    default: frameWaiters_.push_back(e); break;
+    case WaitKind::Physics:
+        physicsWaiters_.push_back(e);
+        break;
+    case WaitKind::Child:
+        children_.push_back(e);
+        break;
+    default:
+        frameWaiters_.push_back(e);
+        break;
     }
 }
 
@@ -101,13 +108,16 @@ void RoutineScheduler::finish(Entry e) {
     Routine::Handle parent = e.handle.promise().parent;
     e.handle.destroy();
     if (!parent) return;
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const Entry& c) { return c.handle == parent; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](const Entry& c) { return c.handle == parent; });
     if (it == children_.end()) return;
     Entry p = *it;
     children_.erase(it);
     p.handle.promise().child = {};
-    if (ownerAlive(p)) resume(p);
-    else p.handle.destroy();
+    if (ownerAlive(p))
+        resume(p);
+    else
+        p.handle.destroy();
 }
 
 void RoutineScheduler::runPhysics() {
@@ -135,8 +145,10 @@ void RoutineScheduler::runFrame() {
         bool ready = frame > p.waitFrame;
         if (ready && p.wait == WaitKind::Seconds) ready = time_.gameTime + kTimeSlack >= p.wakeTime;
         if (ready && p.wait == WaitKind::Until) ready = p.until();
-        if (ready) resume(e);
-        else frameWaiters_.push_back(e);
+        if (ready)
+            resume(e);
+        else
+            frameWaiters_.push_back(e);
     }
     // Parents whose owner went away: drop them (their children are dropped on their own).
     std::erase_if(children_, [this](Entry& e) {

@@ -68,7 +68,8 @@ SceneObject* Scene::find(const std::string& path) const {
 SceneObject* Scene::findWithTag(const std::string& tag, bool includeInactive) const {
     SceneObject* found = nullptr;
     forEachObject([&](SceneObject& o) {
-        if (!found && o.tag() == tag && (includeInactive || o.activeInHierarchy()) && !o.destroyPending_) found = &o;
+        if (!found && o.tag() == tag && (includeInactive || o.activeInHierarchy()) && !o.destroyPending_)
+            found = &o;
     });
     return found;
 }
@@ -76,7 +77,8 @@ SceneObject* Scene::findWithTag(const std::string& tag, bool includeInactive) co
 std::vector<SceneObject*> Scene::findAllWithTag(const std::string& tag, bool includeInactive) const {
     std::vector<SceneObject*> out;
     forEachObject([&](SceneObject& o) {
-        if (o.tag() == tag && (includeInactive || o.activeInHierarchy()) && !o.destroyPending_) out.push_back(&o);
+        if (o.tag() == tag && (includeInactive || o.activeInHierarchy()) && !o.destroyPending_)
+            out.push_back(&o);
     });
     return out;
 }
@@ -87,7 +89,8 @@ size_t Scene::objectCount() const {
     return n;
 }
 
-SceneObject* Scene::instantiate(const Template& tpl, SceneObject* parent, const Vec3& position, const Quat& rotation) {
+SceneObject* Scene::instantiate(const Template& tpl, SceneObject* parent, const Vec3& position,
+                                const Quat& rotation) {
     std::string error;
     SceneObject* root = buildTemplate(*this, tpl, parent, error);
     if (!root) {
@@ -114,11 +117,13 @@ void Scene::discard(SceneObject& o) {
     std::vector<SceneObject*> all;
     auto collect = [&](auto&& self, SceneObject& x) -> void {
         all.push_back(&x);
-        for (auto& c : x.children_) self(self, *c);
+        for (auto& c : x.children_)
+            self(self, *c);
     };
     collect(collect, o);
     for (SceneObject* x : all)
-        for (auto& b : x->behaviours_) unschedule(*b);
+        for (auto& b : x->behaviours_)
+            unschedule(*b);
     detach(o);
 }
 
@@ -131,7 +136,8 @@ void Scene::begin() {
     // Activity first, then created/enabled in class execution order, then scene order.
     std::vector<Behaviour*> order;
     std::vector<Behaviour*> unused;
-    for (auto& r : roots_) r->refreshActivity(true, order, unused);
+    for (auto& r : roots_)
+        r->refreshActivity(true, order, unused);
     std::stable_sort(order.begin(), order.end(), [](Behaviour* a, Behaviour* b) {
         int oa = a->class_ ? a->class_->executionOrder : 0, ob = b->class_ ? b->class_->executionOrder : 0;
         return oa < ob;
@@ -141,7 +147,8 @@ void Scene::begin() {
 
 void Scene::applyActivity(const std::vector<Behaviour*>& starting, const std::vector<Behaviour*>& stopping) {
     // Refs, since a moment may destroy or change the others.
-    std::vector<Ref<Behaviour>> stop(stopping.begin(), stopping.end()), start(starting.begin(), starting.end());
+    std::vector<Ref<Behaviour>> stop(stopping.begin(), stopping.end()),
+        start(starting.begin(), starting.end());
     for (auto& r : stop) {
         Behaviour* b = r.get();
         if (b && b->running_ && !(b->enabled_ && b->object_->activeInHierarchy_)) notifyDisabled(*b);
@@ -150,7 +157,8 @@ void Scene::applyActivity(const std::vector<Behaviour*>& starting, const std::ve
         Behaviour* b = r.get();
         if (!b || b->destroyed_ || !b->object_->activeInHierarchy_) continue;
         if (!b->created_) notifyCreated(*b);
-        if (b->enabled_ && !b->running_ && b->object_->activeInHierarchy_ && !b->destroyed_) notifyEnabled(*b);
+        if (b->enabled_ && !b->running_ && b->object_->activeInHierarchy_ && !b->destroyed_)
+            notifyEnabled(*b);
     }
 }
 
@@ -196,10 +204,14 @@ void Scene::runPendingStarts() {
 
 int Scene::listOf(Moment m) {
     switch (m) {
-    case kFrameStep: return 0;
-    case kLateStep: return 1;
-    case kPhysicsStep: return 2;
-    default: return -1;
+    case kFrameStep:
+        return 0;
+    case kLateStep:
+        return 1;
+    case kPhysicsStep:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -235,11 +247,12 @@ void Scene::compact(int k) {
 }
 
 template <class F> void Scene::runList(int k, F&& call) {
-    // Behaviours added during the pass wait for the next one; removed ones leave a hole.
+    // Behaviours added during the pass wait for the next one; removed ones leave a hole. Nothing steps
+    // before it has started.
     const size_t n = lists_[k].items.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = lists_[k].items[i];
-        if (b) call(b);
+        if (b && b->started_) call(b);
     }
     if (lists_[k].holes) compact(k);
 }
@@ -255,7 +268,8 @@ size_t Scene::scheduledCount(Moment m) const {
 void Scene::physicsStep(float dt) {
     runList(2, [](Behaviour* b) { b->onPhysicsStep(); });
     routines_.runPhysics();
-    for (auto& s : systems_) s->physicsStep(*this, dt);
+    for (auto& s : systems_)
+        s->physicsStep(*this, dt);
 }
 
 void Scene::frameSteps() {
@@ -265,7 +279,8 @@ void Scene::frameSteps() {
 }
 
 void Scene::afterFrameSteps(float dt) {
-    for (auto& s : systems_) s->afterFrameSteps(*this, dt);
+    for (auto& s : systems_)
+        s->afterFrameSteps(*this, dt);
 }
 
 void Scene::lateSteps() {
@@ -273,12 +288,14 @@ void Scene::lateSteps() {
 }
 
 void Scene::draw() {
-    for (auto& s : systems_) s->draw(*this);
+    for (auto& s : systems_)
+        s->draw(*this);
 }
 
 void Scene::addSystem(std::unique_ptr<SceneSystem> s) {
     systems_.push_back(std::move(s));
-    std::stable_sort(systems_.begin(), systems_.end(), [](auto& a, auto& b) { return a->order() < b->order(); });
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](auto& a, auto& b) { return a->order() < b->order(); });
 }
 
 // --- destruction ---
@@ -328,7 +345,8 @@ void Scene::destroyNow(SceneObject& o) {
     std::vector<Ref<SceneObject>> all;
     auto collect = [&](auto&& self, SceneObject& x) -> void {
         all.emplace_back(&x);
-        for (auto& c : x.children_) self(self, *c);
+        for (auto& c : x.children_)
+            self(self, *c);
     };
     collect(collect, o);
     // Disabled first for the whole subtree, then destroyed.

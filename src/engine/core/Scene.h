@@ -54,7 +54,8 @@ public:
 
     // Instantiates a template under `parent` (nullptr: top) at a world pose. Logs an error and returns
     // nullptr when the template cannot be built.
-    SceneObject* instantiate(const Template& tpl, SceneObject* parent, const Vec3& position, const Quat& rotation);
+    SceneObject* instantiate(const Template& tpl, SceneObject* parent, const Vec3& position,
+                             const Quat& rotation);
 
     // Removes an object that never ran (a failed build) at once, without moments.
     void discard(SceneObject& o);
@@ -126,13 +127,15 @@ private:
 
 template <class F> void Scene::forEachObject(F&& f) const {
     std::vector<SceneObject*> stack;
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        stack.push_back(it->get());
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
         f(*o);
         auto& ch = o->children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            stack.push_back(it->get());
     }
 }
 

@@ -43,14 +43,16 @@ void SceneObject::refreshActivity(bool parentActive, std::vector<Behaviour*>& st
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
         for (auto& b : behaviours_) {
-            if (now) starting.push_back(b.get());
+            if (now)
+                starting.push_back(b.get());
             else {
                 stopping.push_back(b.get());
                 b->stopAllRoutines(); // routines end with their object's activity
             }
         }
     }
-    for (auto& c : children_) c->refreshActivity(now, starting, stopping);
+    for (auto& c : children_)
+        c->refreshActivity(now, starting, stopping);
 }
 
 // --- hierarchy ---
@@ -99,7 +101,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
         Quat pr = newParent ? newParent->rotation() : Quat(1, 0, 0, 0);
         Vec3 ps = newParent ? newParent->lossyScale() : Vec3(1);
         localRotation_ = glm::normalize(glm::inverse(pr) * wr);
-        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z);
         localPosition_ = newParent ? newParent->inverseTransformPoint(wp) : wp;
     }
     markPoseDirty();
@@ -115,7 +118,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
 void SceneObject::markPoseDirty() {
     ++poseVersion_;
     worldDirty_ = true;
-    for (auto& c : children_) c->markPoseDirty();
+    for (auto& c : children_)
+        c->markPoseDirty();
 }
 
 void SceneObject::updateWorld() const {
@@ -128,7 +132,8 @@ void SceneObject::updateWorld() const {
         parent_->updateWorld();
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
-        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
+        worldPosition_ =
+            parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
     }
     worldDirty_ = false;
 }
@@ -202,7 +207,8 @@ Behaviour* SceneObject::addBehaviour(std::unique_ptr<Behaviour> b, const ClassIn
     behaviours_.push_back(std::move(b));
     if (scene_->running() && activeInHierarchy_) {
         scene_->notifyCreated(*raw);
-        if (raw->enabled_ && !raw->running_ && activeInHierarchy_ && !raw->destroyed_) scene_->notifyEnabled(*raw);
+        if (raw->enabled_ && !raw->running_ && activeInHierarchy_ && !raw->destroyed_)
+            scene_->notifyEnabled(*raw);
     }
     return raw;
 }
@@ -219,7 +225,8 @@ int SceneObject::sendMessage(const std::string& name, const Value& arg) {
     // Snapshot: a receiver may add or remove behaviours.
     std::vector<Ref<Behaviour>> targets;
     targets.reserve(behaviours_.size());
-    for (auto& b : behaviours_) targets.emplace_back(b.get());
+    for (auto& b : behaviours_)
+        targets.emplace_back(b.get());
     int received = 0;
     Log& log = scene_->engine().log();
     for (auto& ref : targets) {
@@ -229,7 +236,8 @@ int SceneObject::sendMessage(const std::string& name, const Value& arg) {
         if (!op) continue;
         ++received;
         std::string err = op->call(*b, arg);
-        if (!err.empty()) log.error("SendMessage " + name + " on " + name_ + " (" + b->typeName() + "): " + err);
+        if (!err.empty())
+            log.error("SendMessage " + name + " on " + name_ + " (" + b->typeName() + "): " + err);
     }
     if (received == 0) log.error("SendMessage " + name + " has no receiver on " + name_ + "!");
     return received;

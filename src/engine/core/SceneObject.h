@@ -98,7 +98,7 @@ public:
 
     template <class T> T* getComponent() const;
     template <class T> std::vector<T*> getComponents() const;
-    template <class T> T* getComponentInParent() const; // this object first, then up the chain
+    template <class T> T* getComponentInParent() const;   // this object first, then up the chain
     template <class T> T* getComponentInChildren() const; // this object first, then depth-first
     template <class T> void getComponentsInChildren(std::vector<T*>& out) const;
     Behaviour* getComponentByName(const std::string& typeName) const;
@@ -119,7 +119,8 @@ private:
 
     void markPoseDirty();
     void updateWorld() const;
-    void refreshActivity(bool parentActive, std::vector<Behaviour*>& started, std::vector<Behaviour*>& stopped);
+    void refreshActivity(bool parentActive, std::vector<Behaviour*>& started,
+                         std::vector<Behaviour*>& stopped);
 
     Scene* scene_;
     SceneObject* parent_ = nullptr;
@@ -182,7 +183,8 @@ template <class T> T* SceneObject::getComponentInChildren() const {
 template <class T> void SceneObject::getComponentsInChildren(std::vector<T*>& out) const {
     for (auto& b : behaviours_)
         if (auto* t = dynamic_cast<T*>(b.get()); t && !b->isBeingDestroyed()) out.push_back(t);
-    for (auto& c : children_) c->getComponentsInChildren(out);
+    for (auto& c : children_)
+        c->getComponentsInChildren(out);
 }
 
 } // namespace eng

@@ -85,7 +85,8 @@ std::string Settings::loadJson(const Json& j, const std::string& src) {
             char* end = nullptr;
             long idx = std::strtol(it.key().c_str(), &end, 10);
             if (*end || idx < 0 || idx >= kLayers || !it.value().is_string())
-                return src + ": \"layers\": expected layer indexes 0..31 with names, got \"" + it.key() + "\"";
+                return src + ": \"layers\": expected layer indexes 0..31 with names, got \"" + it.key() +
+                       "\"";
             s.layers_[size_t(idx)] = it.value().get<std::string>();
         }
     }
@@ -104,9 +105,12 @@ std::string Settings::loadJson(const Json& j, const std::string& src) {
         for (auto it = p.begin(); it != p.end(); ++it) {
             const std::string& k = it.key();
             const Json& v = it.value();
-            auto bad = [&](const std::string& what) { return src + ": \"physics." + k + "\": expected " + what; };
+            auto bad = [&](const std::string& what) {
+                return src + ": \"physics." + k + "\": expected " + what;
+            };
             if (k == "step") {
-                if (!v.is_number() || v.get<double>() <= 0 || v.get<double>() > 1) return bad("seconds in (0, 1]");
+                if (!v.is_number() || v.get<double>() <= 0 || v.get<double>() > 1)
+                    return bad("seconds in (0, 1]");
                 s.physicsStep = v.get<float>();
             } else if (k == "gravity") {
                 if (!v.is_array() || v.size() != 3) return bad("[x, y, z]");

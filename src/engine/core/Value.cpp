@@ -11,7 +11,9 @@ std::string describeValue(const Value& v) {
         std::string operator()(int i) const { return std::to_string(i); }
         std::string operator()(float f) const { return std::to_string(f); }
         std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
-        std::string operator()(const Ref<SceneObject>& r) const { return r ? "object " + r->name() : "no object"; }
+        std::string operator()(const Ref<SceneObject>& r) const {
+            return r ? "object " + r->name() : "no object";
+        }
     };
     return std::visit(Visitor{}, v);
 }

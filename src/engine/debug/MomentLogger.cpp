@@ -15,11 +15,19 @@ void MomentLogger::describe(ClassBuilder<MomentLogger>& c) {
 }
 ENG_REGISTER(MomentLogger)
 
-std::string MomentLogger::who() const { return label.empty() ? object().name() : label; }
+std::string MomentLogger::who() const {
+    return label.empty() ? object().name() : label;
+}
 
-void MomentLogger::onCreate() { log().info(who() + " created"); }
-void MomentLogger::onEnable() { log().info(who() + " enabled"); }
-void MomentLogger::onStart() { log().info(who() + " started"); }
+void MomentLogger::onCreate() {
+    log().info(who() + " created");
+}
+void MomentLogger::onEnable() {
+    log().info(who() + " enabled");
+}
+void MomentLogger::onStart() {
+    log().info(who() + " started");
+}
 void MomentLogger::onFrame() {
     ++frameSteps;
     if (logEveryFrame) log().info(who() + " frame " + std::to_string(frameSteps));
@@ -32,12 +40,19 @@ void MomentLogger::onTriggerExit(Collider&) {
     ++triggerEvents;
     log().info(who() + " trigger exit");
 }
-void MomentLogger::onDisable() { log().info(who() + " disabled"); }
-void MomentLogger::onDestroy() { log().info(who() + " destroyed"); }
-void MomentLogger::Say(std::string text) { log().info(who() + " says " + text); }
+void MomentLogger::onDisable() {
+    log().info(who() + " disabled");
+}
+void MomentLogger::onDestroy() {
+    log().info(who() + " destroyed");
+}
+void MomentLogger::Say(std::string text) {
+    log().info(who() + " says " + text);
+}
 
 void Spinner::describe(ClassBuilder<Spinner>& c) {
-    c.field("degreesPerSecond", &Spinner::degreesPerSecond, "turn speed about the up axis, degrees/s; default 90");
+    c.field("degreesPerSecond", &Spinner::degreesPerSecond,
+            "turn speed about the up axis, degrees/s; default 90");
     c.field("blinkEvery", &Spinner::blinkEvery, "seconds between flips of blinkTarget; 0 = never; default 1");
     c.field("blinkTarget", &Spinner::blinkTarget, "object whose activity flips; default none");
     c.state("blinks", &Spinner::blinks);

@@ -13,9 +13,9 @@ public:
     std::string label;          // level data: prefix of the log lines; default the object's name
     bool logEveryFrame = false; // level data: also log each frame step
 
-    int frameSteps = 0;   // state
-    int lateSteps = 0;    // state
-    int physicsSteps = 0; // state
+    int frameSteps = 0;    // state
+    int lateSteps = 0;     // state
+    int physicsSteps = 0;  // state
     int triggerEvents = 0; // state
 
     void onCreate() override;
@@ -41,10 +41,10 @@ class Spinner : public Behaviour {
 public:
     static void describe(ClassBuilder<Spinner>& c);
 
-    float degreesPerSecond = 90; // level data
-    float blinkEvery = 1;        // level data, seconds; 0 never blinks
+    float degreesPerSecond = 90;  // level data
+    float blinkEvery = 1;         // level data, seconds; 0 never blinks
     Ref<SceneObject> blinkTarget; // level data
-    int blinks = 0;              // state
+    int blinks = 0;               // state
 
     void onStart() override;
     void onFrame() override;

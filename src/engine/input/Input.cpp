@@ -8,9 +8,13 @@ bool Input::buttonDown(const std::string& name) const {
     return std::find(buttons_.begin(), buttons_.end(), name) != buttons_.end();
 }
 
-void Input::queuePointer(PointerEvent e, Vec2 position) { queue_.push_back({false, e, position, {}}); }
+void Input::queuePointer(PointerEvent e, Vec2 position) {
+    queue_.push_back({false, e, position, {}});
+}
 
-void Input::queueButton(const std::string& name) { queue_.push_back({true, PointerEvent::Move, {}, name}); }
+void Input::queueButton(const std::string& name) {
+    queue_.push_back({true, PointerEvent::Move, {}, name});
+}
 
 void Input::beginFrame() {
     pressed_ = released_ = false;
@@ -36,7 +40,8 @@ void Input::beginFrame() {
                 releasePosition_ = q.position;
             }
             break;
-        case PointerEvent::Move: break;
+        case PointerEvent::Move:
+            break;
         }
     }
     queue_.clear();

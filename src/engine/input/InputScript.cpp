@@ -23,7 +23,8 @@ std::string InputScript::load(const Json& j, const std::string& source) {
         if (!e.is_object()) return at + "expected an object";
         for (auto it = e.begin(); it != e.end(); ++it)
             if (it.key() != "t" && it.key() != "event" && it.key() != "screen" && it.key() != "world")
-                return at + "unknown key \"" + it.key() + "\" (expected \"t\", \"event\", \"screen\" or \"world\")";
+                return at + "unknown key \"" + it.key() +
+                       "\" (expected \"t\", \"event\", \"screen\" or \"world\")";
         if (!e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0)
             return at + "\"t\": expected seconds of game time (0 or more)";
         ScriptedEvent ev;
@@ -31,17 +32,24 @@ std::string InputScript::load(const Json& j, const std::string& source) {
         if (ev.t < last) return at + "\"t\": events must be in time order";
         last = ev.t;
         std::string kind = e.contains("event") && e["event"].is_string() ? e["event"].get<std::string>() : "";
-        if (kind == "press") ev.kind = ScriptedEvent::Press;
-        else if (kind == "move") ev.kind = ScriptedEvent::Move;
-        else if (kind == "release") ev.kind = ScriptedEvent::Release;
-        else if (kind == "cancel") ev.kind = ScriptedEvent::Cancel;
-        else return at + "\"event\": expected \"press\", \"move\", \"release\" or \"cancel\"";
+        if (kind == "press")
+            ev.kind = ScriptedEvent::Press;
+        else if (kind == "move")
+            ev.kind = ScriptedEvent::Move;
+        else if (kind == "release")
+            ev.kind = ScriptedEvent::Release;
+        else if (kind == "cancel")
+            ev.kind = ScriptedEvent::Cancel;
+        else
+            return at + "\"event\": expected \"press\", \"move\", \"release\" or \"cancel\"";
         if (ev.kind != ScriptedEvent::Cancel) {
             bool hasScreen = e.contains("screen"), hasWorld = e.contains("world");
-            if (hasScreen == hasWorld) return at + "expected exactly one of \"screen\": [x, y] or \"world\": [x, y, z]";
+            if (hasScreen == hasWorld)
+                return at + "expected exactly one of \"screen\": [x, y] or \"world\": [x, y, z]";
             const Json& p = hasScreen ? e["screen"] : e["world"];
             size_t n = hasScreen ? 2 : 3;
-            if (!p.is_array() || p.size() != n) return at + (hasScreen ? "\"screen\": expected [x, y]" : "\"world\": expected [x, y, z]");
+            if (!p.is_array() || p.size() != n)
+                return at + (hasScreen ? "\"screen\": expected [x, y]" : "\"world\": expected [x, y, z]");
             for (size_t k = 0; k < n; ++k) {
                 if (!p[k].is_number()) return at + "expected numbers in the point";
                 ev.point[int(k)] = p[k].get<float>();
@@ -62,14 +70,17 @@ std::string InputScript::feed(Input& input, double gameTime) {
         }
         Vec2 screen(e.point.x, e.point.y);
         if (e.world) {
-            if (!input.worldToScreen) return "input event at " + std::to_string(e.t) + " s: world points need a main camera";
+            if (!input.worldToScreen)
+                return "input event at " + std::to_string(e.t) + " s: world points need a main camera";
             auto p = input.worldToScreen(e.point);
-            if (!p) return "input event at " + std::to_string(e.t) + " s: the world point is not in front of the main camera";
+            if (!p)
+                return "input event at " + std::to_string(e.t) +
+                       " s: the world point is not in front of the main camera";
             screen = *p;
         }
-        PointerEvent pe = e.kind == ScriptedEvent::Press ? PointerEvent::Press
+        PointerEvent pe = e.kind == ScriptedEvent::Press  ? PointerEvent::Press
                           : e.kind == ScriptedEvent::Move ? PointerEvent::Move
-                                                           : PointerEvent::Release;
+                                                          : PointerEvent::Release;
         input.queuePointer(pe, screen);
     }
     return {};

@@ -23,9 +23,9 @@ struct Texture : Asset {
 
 struct Sprite : Asset {
     std::shared_ptr<Texture> texture;
-    PixelRect rect;                // in the texture, pixels, origin top-left
-    Vec2 pivot{0.5f, 0.5f};        // normalised within the rect, origin bottom-left
-    float pixelsPerUnit = 100;     // world size = rect size / pixelsPerUnit
+    PixelRect rect;            // in the texture, pixels, origin top-left
+    Vec2 pivot{0.5f, 0.5f};    // normalised within the rect, origin bottom-left
+    float pixelsPerUnit = 100; // world size = rect size / pixelsPerUnit
 };
 
 // Components that show a sprite (sprite renderers, screen images) implement this so animation

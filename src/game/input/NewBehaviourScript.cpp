@@ -1,0 +1,3 @@
+#include "game/input/NewBehaviourScript.h"
+
+ENG_REGISTER(NewBehaviourScript)

@@ -1,0 +1,3 @@
+#include "game/input/Wall.h"
+
+ENG_REGISTER_AS(StudioWemble::Woolvale::Wall, "Wall")
