@@ -48,7 +48,7 @@ uint64_t pathSeed(const std::string& path) {
 
 void ParticleEmitter::onEnable() {
     Renderer::onEnable();
-    random_.setSeed(seed != 0 ? uint64_t(uint32_t(seed)) : pathSeed(object().path()));
+    seeded_ = false; // seeded at the first particle, so a seed set just after adding the component counts
     owed_ = 0;
     hasLastPosition_ = false;
     if (auto* w = RenderWorld::of(scene())) w->addEmitter(this);
@@ -62,6 +62,10 @@ void ParticleEmitter::onDisable() {
 
 void ParticleEmitter::spawn(const Vec3& at, float preAge) {
     if (int(particles_.size()) >= std::max(maxParticles, 0)) return;
+    if (!seeded_) {
+        random_.setSeed(seed != 0 ? uint64_t(uint32_t(seed)) : pathSeed(object().path()));
+        seeded_ = true;
+    }
     // A direction in the cone: uniform over the spherical cap around the up axis.
     const float cosMax = std::cos(glm::radians(std::clamp(spread, 0.0f, 180.0f)));
     const float cosT = 1.0f - random_.value() * (1.0f - cosMax);

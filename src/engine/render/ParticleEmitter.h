@@ -70,6 +70,7 @@ private:
     float owed_ = 0; // fraction of a particle carried to the next frame
     Vec3 lastPosition_{0};
     bool hasLastPosition_ = false;
+    bool seeded_ = false;
 };
 
 } // namespace eng

@@ -66,6 +66,10 @@ std::shared_ptr<void> loadSprite(Engine& engine, const std::string& name, std::s
         error = where(jsonFile) + ": " + what;
         return nullptr;
     };
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "texture" && it.key() != "rect" && it.key() != "pivot" &&
+            it.key() != "pixelsPerUnit" && it.key() != "filter")
+            return fail("unknown key \"" + it.key() + "\" (texture, rect, pivot, pixelsPerUnit, filter)");
     std::string textureName = name;
     if (j.contains("texture")) {
         if (!j["texture"].is_string()) return fail("\"texture\" must be a texture name");
@@ -102,8 +106,6 @@ std::shared_ptr<void> loadSprite(Engine& engine, const std::string& name, std::s
             std::string f = it.value().is_string() ? it.value().get<std::string>() : "";
             if (f != "bilinear" && f != "point") return fail("\"filter\" must be \"bilinear\" or \"point\"");
             texture->bilinear = f == "bilinear";
-        } else {
-            return fail("unknown key \"" + k + "\" (texture, rect, pivot, pixelsPerUnit, filter)");
         }
     }
     return makeSprite(texture, rect, pivot, ppu, name);

@@ -1,8 +1,8 @@
 // The orthographic camera: screen and world points, rays through the screen, the main camera.
 
+#include "engine/render/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
-#include "engine/render/Camera.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@ using namespace eng;
 namespace {
 
 struct CameraCase {
-    float pitch;       // degrees down from the horizon
-    float height;      // camera y
-    float size;        // orthographic size
-    Vec2 screen;       // target pixels
+    float pitch;  // degrees down from the horizon
+    float height; // camera y
+    float size;   // orthographic size
+    Vec2 screen;  // target pixels
 };
 
 struct Rig {
@@ -90,8 +90,10 @@ TEST_P(PitchedCamera, RaysAreParallelAndTheViewIsTwiceTheSizeTall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pitches, PitchedCamera,
-                         ::testing::Values(CameraCase{30, 10, 5, {1280, 720}}, CameraCase{45, 12, 6.5f, {1920, 1080}},
-                                           CameraCase{60, 8, 3, {800, 600}}, CameraCase{89, 20, 10, {2400, 1080}}));
+                         ::testing::Values(CameraCase{30, 10, 5, {1280, 720}},
+                                           CameraCase{45, 12, 6.5f, {1920, 1080}},
+                                           CameraCase{60, 8, 3, {800, 600}},
+                                           CameraCase{89, 20, 10, {2400, 1080}}));
 
 TEST(MainCamera, IsTheFirstEnabledCameraTaggedMainCamera) {
     Engine engine;

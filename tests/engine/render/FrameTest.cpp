@@ -171,12 +171,13 @@ TEST_P(ScrollingTexture, TheMainTextureOffsetAndTilingMoveAndRepeatThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScrollingTexture,
-                         ::testing::Values(ScrollCase{{1, 1}, {0, 0}, -2.6f, true},     // u = 0.24
-                                           ScrollCase{{1, 1}, {0, 0}, 2.6f, false},     // u = 0.76
-                                           ScrollCase{{1, 1}, {0.5f, 0}, -2.6f, false}, // shifted half a picture
-                                           ScrollCase{{1, 1}, {3.5f, 0}, 2.6f, true},   // whole repeats wrap
-                                           ScrollCase{{2, 1}, {0, 0}, 1.3f, true},      // u = 1.26: second copy
-                                           ScrollCase{{2, 1}, {0, 0}, 3.8f, false}));   // u = 1.76
+                         ::testing::Values(ScrollCase{{1, 1}, {0, 0}, -2.6f, true}, // u = 0.24
+                                           ScrollCase{{1, 1}, {0, 0}, 2.6f, false}, // u = 0.76
+                                           ScrollCase{
+                                               {1, 1}, {0.5f, 0}, -2.6f, false}, // shifted half a picture
+                                           ScrollCase{{1, 1}, {3.5f, 0}, 2.6f, true}, // whole repeats wrap
+                                           ScrollCase{{2, 1}, {0, 0}, 1.3f, true},    // u = 1.26: second copy
+                                           ScrollCase{{2, 1}, {0, 0}, 3.8f, false})); // u = 1.76
 
 TEST_F(SmallScene, TheTransparencySortModeDecidesWhichOfTwoOverlappingSpritesIsOnTop) {
     // The camera looks along +z from the origin; "ahead" is deeper in view, "aside" farther away.
@@ -203,6 +204,7 @@ TEST_F(SmallScene, DebugLinesShowOnlyInTheDevelopmentView) {
     draw();
     Vec3 s = camera->worldToScreenPoint({0, 0, 0});
     bool seen = false;
-    for (int dy = -1; dy <= 1; ++dy) seen |= near(frame.pixel(int(s.x), int(s.y) + dy), kRed);
+    for (int dy = -1; dy <= 1; ++dy)
+        seen |= near(frame.pixel(int(s.x), int(s.y) + dy), kRed);
     EXPECT_TRUE(seen);
 }
