@@ -88,7 +88,9 @@ void AnimationPlayer::setTime(float seconds) {
         if (!clip) return;
         playback_.start(clip);
     }
-    playback_.jump(std::clamp(double(seconds), 0.0, double(playback_.clip()->length)));
+    const AnimationClip* c = playback_.clip();
+    playback_.jump(c->loop ? std::max(double(seconds), 0.0)
+                           : std::clamp(double(seconds), 0.0, double(c->length)));
 }
 
 void AnimationPlayer::onEnable() {

@@ -41,7 +41,8 @@ public:
     float length() const;
     // Seconds into the current clip, wrapped when it loops.
     float time() const;
-    // Jumps to `seconds` into the current clip (0..length) without firing the events in between.
+    // Jumps to `seconds` into the current clip without firing the events in between (a clip that does
+    // not loop: at most its length; a looping one wraps).
     void setTime(float seconds);
 
     void animate(float dt) override;

@@ -261,9 +261,9 @@ TEST_F(ControllerFixture, MissingNamesLogOneClearErrorEachAndChangeNothing) {
     EXPECT_TRUE(engine.log().contains(
         eng::LogLevel::Error,
         "AnimationController on \"Critter\" (animator \"test\"): no state \"Dance\" to play"));
-    EXPECT_TRUE(
-        engine.log().contains(eng::LogLevel::Error, "AnimationController on \"Critter\" (animator \"test\"): "
-                                                    "parameter \"speed\" is a float, not a bool (setBool)"));
+    EXPECT_TRUE(engine.log().contains(eng::LogLevel::Error,
+                                      "AnimationController on \"Critter\" (animator \"test\"): "
+                                      "parameter \"speed\" is a float, not a bool (setBool)"));
     EXPECT_EQ(anim->currentState().name, "Idle");
     EXPECT_EQ(anim->getFloat("speed"), 0);
 
