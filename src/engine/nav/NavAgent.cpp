@@ -277,7 +277,9 @@ dtCrowdAgentParams NavAgent::crowdParams() const {
     p.collisionQueryRange = obstacleAvoidance ? p.radius * 8 : kNoNeighbours;
     p.pathOptimizationRange = std::max(p.radius * 30, 1.0f);
     p.separationWeight = obstacleAvoidance ? 2.0f : 0.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // No topology optimisation: it re-plans the corridor's start with a short search that can bend a
+    // straight path; our paths are planned whole.
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS;
     if (obstacleAvoidance) p.updateFlags |= DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = NavCrowd::kFilterWalk;
