@@ -71,9 +71,10 @@ SceneObject* objectOf(const Behaviour* b);
 bool resolveComponentPath(const Json& j, ReadContext& ctx, SceneObject*& obj, int& index);
 
 // --- enumerations: register names once with ENG_ENUM ---
+// constinit: registrars in other files may run first; a dynamic initialiser would then wipe their work.
 template <class E> struct EnumTable {
-    static inline std::vector<std::pair<std::string, int>> names;
-    static inline std::string typeName;
+    static inline constinit std::vector<std::pair<std::string, int>> names;
+    static inline constinit std::string typeName;
 };
 template <class E> struct EnumRegistrar {
     EnumRegistrar(const char* typeName, std::vector<std::pair<std::string, int>> names) {
@@ -90,8 +91,8 @@ template <class R> struct RecordTable {
         std::function<bool(R&, const Json&, ReadContext&)> read;
         std::function<Json(const R&)> write;
     };
-    static inline std::vector<Field> fields;
-    static inline std::string typeName;
+    static inline constinit std::vector<Field> fields;
+    static inline constinit std::string typeName;
 };
 template <class R> class RecordBuilder {
 public:
