@@ -259,3 +259,45 @@ TEST_F(NavAgentLinks, AgentsCrossLinksOnlyWhenAllowed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NavAgentWalk, AnAgentCarriedOffTheMeshRejoinsWhenBroughtBack) {
+    eng::NavAgent* agent = addAgent({-16, 0, 0});
+    agent->setDestination({16, 0, 0});
+    play(1);
+    agent->object().setPosition({0, 0, 60}); // far from any mesh
+    play(0.5f);
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_EQ(agent->object().position(), Vec3(0, 0, 60)); // left where it was put
+    agent->object().setPosition({-5, 0, -8});
+    play(0.1f);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    ASSERT_TRUE(playUntil(10, [&] { return agent->remainingDistance() == 0; }));
+    EXPECT_LT(glm::distance(agent->object().position(), Vec3(16, 0, 0)), 0.1f);
+    EXPECT_EQ(engine.log().count(eng::LogLevel::Error,
+                                 "NavAgent on \"Walker\": no navigation mesh within 5 units of (0, 0, 60)"),
+              1u);
+}
+
+TEST_F(NavAgentWalk, AgentsKeepTheirPathsWhenTheCrowdGrowsOrTheMeshIsRebuilt) {
+    std::vector<eng::NavAgent*> herd;
+    auto addRow = [&](float z) {
+        for (int i = 0; i < 40; ++i) {
+            herd.push_back(addAgent({-18 + 0.9f * float(i % 10), 0, z + 0.9f * float(i / 10)},
+                                    [](eng::NavAgent& a) { a.obstacleAvoidance = false; }));
+            herd.back()->setDestination(herd.back()->object().position() + Vec3(24, 0, 0));
+        }
+    };
+    addRow(-9.5f);
+    play(0.5f);
+    addRow(-5.5f); // past the crowd's first size
+    addRow(1.5f);
+    play(0.5f);
+    ASSERT_EQ(nav->rebuild(), "");
+    for (auto* a : herd) EXPECT_TRUE(a->hasPath());
+    play(12);
+    for (auto* a : herd) EXPECT_EQ(a->remainingDistance(), 0.0f);
+}
+
+} // namespace
