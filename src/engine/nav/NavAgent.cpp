@@ -120,10 +120,29 @@ bool NavAgent::setDestination(const Vec3& target) {
         pending_ = true;
         return true;
     }
-    NavHit goal = world_->samplePosition(target, world_->settings().snapDistance);
+    NavHit goal = snapGoal(target);
     if (!goal.found) return false;
     destination_ = goal.position;
     return plan(goal.position, goal.polygon);
+}
+
+NavHit NavAgent::snapGoal(const Vec3& target) const {
+    // A chased goal mostly stays over the polygon the path already ends in: the point straight
+    // under it is then the nearest one, without a search.
+    const dtCrowdAgent* a = crowdAgent();
+    if (status_ == NavPathStatus::Complete && rest_.empty() && a->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        float h = 0;
+        if (dtStatusSucceed(world_->mesh().query()->getPolyHeight(a->targetRef, &target.x, &h)) &&
+            std::abs(h - target.y) <= world_->settings().maxClimb) {
+            NavHit hit;
+            hit.found = true;
+            hit.position = Vec3(target.x, h, target.z);
+            hit.distance = std::abs(h - target.y);
+            hit.polygon = a->targetRef;
+            return hit;
+        }
+    }
+    return world_->samplePosition(target, world_->settings().snapDistance);
 }
 
 void NavAgent::resetPath() {
@@ -255,10 +274,12 @@ dtCrowdAgentParams NavAgent::crowdParams() const {
     p.height = std::max(height, 0.01f);
     p.maxAcceleration = std::max(acceleration, 0.0f);
     p.maxSpeed = std::max(speed, 0.0f);
-    p.collisionQueryRange = obstacleAvoidance ? p.radius * 12 : kNoNeighbours;
+    p.collisionQueryRange = obstacleAvoidance ? p.radius * 8 : kNoNeighbours;
     p.pathOptimizationRange = std::max(p.radius * 30, 1.0f);
     p.separationWeight = obstacleAvoidance ? 2.0f : 0.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // No topology optimisation: it re-plans the corridor's start with a short search that can bend a
+    // straight path; our paths are planned whole.
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS;
     if (obstacleAvoidance) p.updateFlags |= DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = NavCrowd::kFilterWalk;
@@ -480,7 +501,9 @@ void NavAgent::steer(float step) {
         const float slowRadius = a->params.radius * 2;
         scale = std::min(dtVdist2D(a->npos, &a->cornerVerts[(a->ncorners - 1) * 3]), slowRadius) / slowRadius;
     }
-    a->params.maxSpeed = want / std::max(scale, 0.05f);
+    // (Not while avoiding others: their velocity sampling would take the raised limit at its word.)
+    const bool avoiding = a->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE;
+    a->params.maxSpeed = avoiding ? want : want / std::max(scale, 0.05f);
 }
 
 void NavAgent::finishAt(dtCrowdAgent& a, float along) {

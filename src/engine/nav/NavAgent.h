@@ -15,6 +15,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/nav/NavCrowd.h"
+#include "engine/nav/NavMesh.h"
 
 #include <vector>
 
@@ -97,6 +98,7 @@ private:
     void leaveCrowd();
     bool plan(const Vec3& goal, dtPolyRef goalPolygon); // plans to a mesh point now
     void planPending();                                 // plans the destination that waited
+    NavHit snapGoal(const Vec3& target) const;          // the mesh point a destination stands for
     bool slideGoal(dtCrowdAgent& a, const Vec3& goal);  // moves the end of the current path a little
     void startLeg(dtCrowdAgent& a, const std::vector<dtPolyRef>& route,
                   size_t from); // walks route[from..] up to a link
