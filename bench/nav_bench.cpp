@@ -119,4 +119,4 @@ BENCHMARK(NavCrowdChase1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The benchmark executable has one main, in core_bench.cpp.
