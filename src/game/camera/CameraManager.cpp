@@ -47,6 +47,7 @@ void CameraManager::describe(eng::ClassBuilder<CameraManager>& c) {
         if (!(m._zoomMinValue > 0) || !(m._zoomMaxValue > 0))
             return "fields \"_zoomMinValue\" and \"_zoomMaxValue\": expected orthographic sizes greater than "
                    "0";
+        if (m._radiusMaxFollow < 0) return "field \"_radiusMaxFollow\": expected a leash of 0 units or more";
         const eng::SceneObject *bl = m._limitCornerBottomLeft.get(), *tr = m._limitCornerTopRight.get();
         if (bl && tr && (bl->position().x >= tr->position().x || bl->position().z >= tr->position().z))
             return "field \"_limitCornerBottomLeft\": expected smaller x and z than \"_limitCornerTopRight\"";

@@ -13,6 +13,9 @@
 //   4. while the ground in view would cross the rectangle of the two limit corners, the camera keeps
 //      its last accepted place on the crossing axis (moving only back inside) and its size.
 // Distances between aim, target and magnets are 3D, height included.
+// A level is refused at load without an aim, with an orthographic size of 0 or less, a negative leash,
+// or a bottom-left limit corner that is not below and left of the top-right one. A missing target or
+// main camera is reported once on the log; the target may be set later (switching shepherds).
 
 #include "engine/core/Registry.h"
 #include "game/camera/MagnetPoint.h"

@@ -344,6 +344,7 @@ TEST(CameraManagerLevel, ABrokenSetUpIsRefusedAtLoad) {
         {"no aim", with("aim", nullptr), "field \"aim\""},
         {"a zero size", with("_zoomMaxValue", 0), "greater than 0"},
         {"corners swapped", with("_limitCornerBottomLeft", "TopRight"), "smaller x and z"},
+        {"a negative leash", with("_radiusMaxFollow", -1), "0 units or more"},
     };
     for (const Case& c : cases) {
         Engine engine(test::sourceRoot());
