@@ -14,6 +14,7 @@
 // The level loader, by-name messages, screen buttons, animation events and the state dump all read
 // this one table, so the names in level files are the names in the code.
 
+#include "engine/core/Assets.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/ClassTable.h"
 #include "engine/core/Codec.h"
@@ -220,6 +221,10 @@ template <class A> std::string valueTo(const Value& v, std::decay_t<A>& out) {
     } else if constexpr (std::is_same_v<D, SceneObject*>) {
         if (auto* r = std::get_if<Ref<SceneObject>>(&v)) return out = r->get(), "";
         return "expects a scene object, got " + describeValue(v);
+    } else if constexpr (IsShared<D>::value && std::is_base_of_v<Asset, typename D::element_type>) {
+        if (auto* a = std::get_if<std::shared_ptr<Asset>>(&v))
+            if (auto t = std::dynamic_pointer_cast<typename D::element_type>(*a)) return out = t, "";
+        return "expects a " + Assets::kindName(typeid(typename D::element_type)) + ", got " + describeValue(v);
     } else {
         static_assert(sizeof(D) == 0, "operation argument type not supported");
     }

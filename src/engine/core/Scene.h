@@ -85,6 +85,10 @@ public:
     // Counters for tests and benchmarks.
     size_t scheduledCount(Moment m) const;
 
+    // Bumped whenever the world pose of any object changes; systems compare it to skip re-reading
+    // every transform when nothing moved.
+    uint64_t poseEpoch() const { return poseEpoch_; }
+
 private:
     friend class SceneObject;
     friend class Behaviour;
@@ -123,6 +127,7 @@ private:
     RoutineScheduler routines_;
     bool running_ = false;
     bool tearingDown_ = false;
+    uint64_t poseEpoch_ = 0;
 };
 
 template <class F> void Scene::forEachObject(F&& f) const {

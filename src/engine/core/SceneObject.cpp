@@ -117,6 +117,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
 
 void SceneObject::markPoseDirty() {
     ++poseVersion_;
+    ++scene_->poseEpoch_;
     worldDirty_ = true;
     for (auto& c : children_)
         c->markPoseDirty();

@@ -1,5 +1,6 @@
 #include "engine/core/Value.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/SceneObject.h"
 
 namespace eng {
@@ -11,9 +12,8 @@ std::string describeValue(const Value& v) {
         std::string operator()(int i) const { return std::to_string(i); }
         std::string operator()(float f) const { return std::to_string(f); }
         std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
-        std::string operator()(const Ref<SceneObject>& r) const {
-            return r ? "object " + r->name() : "no object";
-        }
+        std::string operator()(const Ref<SceneObject>& r) const { return r ? "object " + r->name() : "no object"; }
+        std::string operator()(const std::shared_ptr<Asset>& a) const { return a ? "asset " + a->name : "no asset"; }
     };
     return std::visit(Visitor{}, v);
 }

@@ -3,14 +3,18 @@
 
 #include "engine/core/Object.h"
 
+#include <memory>
 #include <string>
 #include <variant>
 
 namespace eng {
 
 class SceneObject;
+struct Asset;
 
-using Value = std::variant<std::monostate, bool, int, float, std::string, Ref<SceneObject>>;
+// An asset argument (a sound clip, a sprite) lets animation events hand a named asset to an operation.
+using Value =
+    std::variant<std::monostate, bool, int, float, std::string, Ref<SceneObject>, std::shared_ptr<Asset>>;
 
 inline bool hasValue(const Value& v) {
     return !std::holds_alternative<std::monostate>(v);

@@ -1,0 +1,32 @@
+#include "engine/anim/Animated.h"
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Scene.h"
+
+namespace eng {
+
+void Animated::onEnable() {
+    if (auto* s = scene().system<AnimationSystem>()) s->add(*this);
+}
+
+void Animated::onDisable() {
+    if (auto* s = scene().system<AnimationSystem>()) s->remove(*this);
+}
+
+void Animated::sendEvents(const std::vector<const AnimationEvent*>& events) {
+    Ref<Behaviour> self(this);
+    for (const AnimationEvent* e : events) {
+        if (!self || !isActiveAndEnabled()) return;
+        if (!e->required) {
+            bool heard = false;
+            for (auto& b : object().behaviours())
+                heard = heard || (b->classInfo() && b->classInfo()->operation(e->call));
+            if (!heard) continue;
+        }
+        object().sendMessage(e->call, e->arg);
+    }
+}
+
+} // namespace eng

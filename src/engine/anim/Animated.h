@@ -1,0 +1,27 @@
+#pragma once
+// Base of the components the scene's animation system advances: while enabled they are listed with
+// the system, which calls animate() once per frame after the frame steps (see AnimationSystem.h).
+
+#include "engine/core/Behaviour.h"
+
+#include <vector>
+
+namespace eng {
+
+struct AnimationEvent;
+
+class Animated : public Behaviour {
+public:
+    // Advances by `dt` seconds of game time and writes the pose.
+    virtual void animate(float dt) = 0;
+
+    void onEnable() override;
+    void onDisable() override;
+
+protected:
+    // Sends each event's message to this object, in order; stops when an event switches this component
+    // off. Events that are not required are skipped when nothing on the object answers them.
+    void sendEvents(const std::vector<const AnimationEvent*>& events);
+};
+
+} // namespace eng

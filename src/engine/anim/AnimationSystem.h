@@ -1,0 +1,29 @@
+#pragma once
+// The scene's animation pass: after all frame steps (and before the late steps), every enabled
+// animation controller and animation player advances by the frame time, in the order they were enabled,
+// writes its pose and fires its events. Parameters set and states played in a frame step are therefore
+// seen in the same frame, and runs with the same frame times animate identically.
+
+#include "engine/core/Object.h"
+#include "engine/core/SceneSystem.h"
+
+#include <vector>
+
+namespace eng {
+
+class Animated;
+
+class AnimationSystem : public SceneSystem {
+public:
+    void add(Animated& a);
+    void remove(Animated& a);
+
+    void afterFrameSteps(Scene&, float dt) override;
+    // After navigation agents have moved their objects, before sound.
+    int order() const override { return 100; }
+
+private:
+    std::vector<Ref<Animated>> animated_;
+};
+
+} // namespace eng

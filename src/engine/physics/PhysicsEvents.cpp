@@ -1,0 +1,216 @@
+#include "engine/physics/PhysicsEvents.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+
+constexpr uint32_t kTriggerMoments = kTriggerEnter | kTriggerStay | kTriggerExit;
+constexpr uint32_t kContactMoments = kContactBegin | kContactStay;
+
+SceneObject& receiverOf(const Collider& c) {
+    return c.hitObject();
+}
+
+} // namespace
+
+Collider* PhysicsEvents::colliderAt(const btCollisionObject* o, int childIndex) {
+    // The object's own collider, or the part of a body made of several.
+    auto* p = static_cast<const PhysicsProxy*>(o->getUserPointer());
+    if (!p) return nullptr;
+    if (p->collider) return p->collider;
+    if (p->body && childIndex >= 0 && size_t(childIndex) < p->body->parts_.size())
+        return p->body->parts_[size_t(childIndex)];
+    return nullptr;
+}
+
+uint32_t PhysicsEvents::momentsOf(Collider& c) {
+    // Which moments the behaviours of the collider's hit object define (enabled or not), once per step.
+    ReceiverCache& cache = c.body_ ? c.body_->receiver_ : c.receiver_;
+    if (cache.stamp != stamp_) {
+        cache.stamp = stamp_;
+        cache.moments = 0;
+        for (auto& b : receiverOf(c).behaviours())
+            if (!b->isBeingDestroyed()) cache.moments |= b->moments();
+    }
+    return cache.moments;
+}
+
+Vec3 PhysicsEvents::velocityOf(const Collider& c) {
+    const PhysicsBody* b = c.body_;
+    if (!b || !b->rigid_) return Vec3(0);
+    // A dynamic body's velocity from before the solver pushed the pair apart; a kinematic one's from its
+    // move.
+    return b->kinematic_ ? toVec3(b->rigid_->getLinearVelocity()) : b->stepVelocity_;
+}
+
+void PhysicsEvents::collect(btDispatcher& dispatcher, uint32_t stamp) {
+    stamp_ = stamp;
+    current_.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        Collider* last0 = nullptr;
+        Collider* last1 = nullptr;
+        for (int k = 0; k < points; ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            // Bullet keeps points of shapes that are merely close; only a penetration counts as touching.
+            if (!(pt.getDistance() < 0)) continue;
+            Collider* c0 = colliderAt(m->getBody0(), pt.m_index0);
+            Collider* c1 = colliderAt(m->getBody1(), pt.m_index1);
+            if (!c0 || !c1 || c0 == c1 || !c0->serial_ || !c1->serial_) continue;
+            if (c0 == last0 && c1 == last1 && pt.getDistance() >= current_.back().depth) continue;
+            const bool trigger = c0->isTrigger_ || c1->isTrigger_;
+            if (!((momentsOf(*c0) | momentsOf(*c1)) & (trigger ? kTriggerMoments : kContactMoments)))
+                continue;
+            const bool swap = c1->serial_ < c0->serial_;
+            Touch t;
+            t.a = swap ? c1 : c0;
+            t.b = swap ? c0 : c1;
+            t.key = (uint64_t(t.a->serial_) << 32) | t.b->serial_;
+            t.trigger = trigger;
+            t.depth = pt.getDistance();
+            t.point = toVec3((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            // Bullet's normal points from body 1 towards body 0.
+            t.normal = toVec3(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
+            t.velocityA = velocityOf(*t.a);
+            t.velocityB = velocityOf(*t.b);
+            if (c0 == last0 && c1 == last1)
+                current_.back() = t;
+            else
+                current_.push_back(t);
+            last0 = c0;
+            last1 = c1;
+        }
+    }
+
+    // One entry per pair, the deepest point kept.
+    std::sort(current_.begin(), current_.end(), [](const Touch& x, const Touch& y) {
+        return x.key != y.key ? x.key < y.key : x.depth < y.depth;
+    });
+    current_.erase(std::unique(current_.begin(), current_.end(),
+                               [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+                   current_.end());
+
+    std::sort(retired_.begin(), retired_.end());
+    auto retired = [&](const Touch& t) {
+        return std::binary_search(retired_.begin(), retired_.end(), uint32_t(t.key >> 32)) ||
+               std::binary_search(retired_.begin(), retired_.end(), uint32_t(t.key));
+    };
+
+    exits_.clear();
+    enters_.clear();
+    stays_.clear();
+    begins_.clear();
+    contactStays_.clear();
+    size_t i = 0, j = 0;
+    while (i < previous_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
+            const Touch& ended = previous_[i++];
+            if (ended.trigger && !retired(ended)) exits_.push_back(ended);
+        } else if (i == previous_.size() || current_[j].key < previous_[i].key) {
+            const Touch& began = current_[j++];
+            (began.trigger ? enters_ : begins_).push_back(began);
+        } else {
+            const Touch& before = previous_[i++];
+            const Touch& now = current_[j++];
+            if (before.trigger == now.trigger)
+                (now.trigger ? stays_ : contactStays_).push_back(now);
+            else if (before.trigger) {
+                exits_.push_back(before);
+                begins_.push_back(now);
+            } else {
+                enters_.push_back(now);
+            }
+        }
+    }
+    previous_.swap(current_);
+    retired_.clear();
+}
+
+bool PhysicsEvents::stillValid(const Touch& t) const {
+    // Both colliders are still in the world as the same entries (a callback may have switched one off).
+    return t.a->serial_ == uint32_t(t.key >> 32) && t.b->serial_ == uint32_t(t.key);
+}
+
+void PhysicsEvents::deliver() {
+    for (const Touch& t : exits_)
+        sendTrigger(kTriggerExit, t);
+    for (const Touch& t : enters_)
+        sendTrigger(kTriggerEnter, t);
+    for (const Touch& t : stays_)
+        sendTrigger(kTriggerStay, t);
+    for (const Touch& t : begins_)
+        sendContact(kContactBegin, t);
+    for (const Touch& t : contactStays_)
+        sendContact(kContactStay, t);
+}
+
+void PhysicsEvents::sendTrigger(Moment m, const Touch& t) {
+    if (!stillValid(t)) return;
+    send(receiverOf(*t.a), m, *t.b);
+    if (!stillValid(t)) return;
+    send(receiverOf(*t.b), m, *t.a);
+}
+
+void PhysicsEvents::sendContact(Moment m, const Touch& t) {
+    if (!stillValid(t)) return;
+    Contact forA{t.a, t.b, &receiverOf(*t.b), t.velocityB - t.velocityA, t.point, t.normal};
+    send(receiverOf(*t.a), m, forA);
+    if (!stillValid(t)) return;
+    Contact forB{t.b, t.a, &receiverOf(*t.a), t.velocityA - t.velocityB, t.point, -t.normal};
+    send(receiverOf(*t.b), m, forB);
+}
+
+bool PhysicsEvents::snapshot(SceneObject& receiver, Moment m) {
+    // A callback may add or remove behaviours; call the ones there now, if they still run when their turn
+    // comes.
+    receivers_.clear();
+    for (auto& b : receiver.behaviours())
+        if (b->defines(m)) receivers_.emplace_back(b.get());
+    return !receivers_.empty();
+}
+
+void PhysicsEvents::send(SceneObject& receiver, Moment m, Collider& other) {
+    if (!snapshot(receiver, m)) return;
+    for (size_t i = 0; i < receivers_.size(); ++i) {
+        Behaviour* b = receivers_[i].get();
+        if (!b || !b->isActiveAndEnabled() || !other.inWorld()) continue;
+        switch (m) {
+        case kTriggerEnter:
+            b->onTriggerEnter(other);
+            break;
+        case kTriggerStay:
+            b->onTriggerStay(other);
+            break;
+        case kTriggerExit:
+            b->onTriggerExit(other);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void PhysicsEvents::send(SceneObject& receiver, Moment m, const Contact& contact) {
+    if (!snapshot(receiver, m)) return;
+    for (size_t i = 0; i < receivers_.size(); ++i) {
+        Behaviour* b = receivers_[i].get();
+        if (!b || !b->isActiveAndEnabled() || !contact.otherCollider->inWorld()) continue;
+        if (m == kContactBegin)
+            b->onContactBegin(contact);
+        else
+            b->onContactStay(contact);
+    }
+}
+
+} // namespace eng

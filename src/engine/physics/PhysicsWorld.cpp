@@ -1,0 +1,635 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsEvents.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+// Bodies slower than this for two seconds fall asleep (units/s, radians/s). Bullet's defaults are high
+// enough to freeze a slowly rolling ball.
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.1f;
+
+PhysicsProxy* proxyOf(const btCollisionObject* o) {
+    return static_cast<PhysicsProxy*>(o->getUserPointer());
+}
+
+btTransform poseOf(const SceneObject& o) {
+    return toBt(o.position(), o.rotation());
+}
+btTransform poseOf(const Collider& c) {
+    return toBt(c.worldCenter(), c.object().rotation());
+}
+
+template <class T> void eraseValue(std::vector<T>& v, const T& x) {
+    v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+// Keeps the pairs that can never matter out of Bullet's broadphase (see the header for the rules).
+struct PairFilter : btOverlapFilterCallback {
+    explicit PairFilter(const Settings& s) : settings(s) {}
+    const Settings& settings;
+
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const PhysicsProxy* a = proxyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        const PhysicsProxy* b = proxyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b || !a->collides || !b->collides) return false;
+        if (!a->body && !b->body) return false;          // static against static
+        if (a->body && a->body == b->body) return false; // one body's own colliders
+        if (!a->trigger && !b->trigger && !a->dynamic && !b->dynamic) return false; // nothing to push
+        return settings.layersCollide(a->layer, b->layer);
+    }
+};
+
+// The nearest hit among the shapes tested; remembers which collider each test was for.
+struct ClosestHit : btCollisionWorld::RayResultCallback {
+    Collider* testing = nullptr;
+    Collider* collider = nullptr;
+    btVector3 normal{0, 0, 0};
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        collider = testing;
+        return r.m_hitFraction;
+    }
+};
+
+SystemRegistrar registrar(0, [](Scene& s) { return std::make_unique<PhysicsWorld>(s); });
+
+} // namespace
+
+// Walks the broadphase along the ray and tests each collider on its own, so a body's colliders are
+// filtered by their own layers and trigger flags.
+struct PhysicsWorld::RaySearch : btBroadphaseRayCallback {
+    RaySearch(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
+        : from(btTransform::getIdentity()), to(btTransform::getIdentity()), mask(mask), triggers(triggers) {
+        this->from.setOrigin(from);
+        this->to.setOrigin(to);
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (hit.m_closestHitFraction == 0) return false;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const PhysicsProxy* p = proxyOf(o);
+        if (!p) return true;
+        if (p->collider) {
+            test(*p->collider, o, o->getCollisionShape(), o->getWorldTransform());
+        } else if (p->body && p->body->compound_) {
+            const btCompoundShape& compound = *p->body->compound_;
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                test(*p->body->parts_[size_t(i)], o, compound.getChildShape(i),
+                     o->getWorldTransform() * compound.getChildTransform(i));
+        }
+        return true;
+    }
+
+    void test(Collider& c, btCollisionObject* o, const btCollisionShape* shape, const btTransform& at) {
+        if (!((mask >> c.object().layer()) & 1u)) return;
+        if (c.isTrigger() && !triggers) return;
+        hit.testing = &c;
+        btCollisionWorld::rayTestSingle(from, to, o, shape, at, hit);
+    }
+
+    btTransform from, to;
+    uint32_t mask;
+    bool triggers;
+    ClosestHit hit;
+};
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), settings_(scene.engine().settings()) {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    filter_ = std::make_unique<PairFilter>(settings_);
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get());
+    world_->setGravity(toBt(settings_.gravity));
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Sleeping and static objects keep their bounds; whatever moves them updates them (see sync).
+    world_->setForceUpdateAllAabbs(false);
+    events_ = std::make_unique<PhysicsEvents>();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Normally every component has left in its disabled moment; take out whatever is still here.
+    while (!colliders_.empty())
+        removeCollider(*colliders_.back());
+    while (!bodies_.empty())
+        removeBody(*bodies_.back());
+    world_.reset();
+}
+
+// --- membership ---
+
+void PhysicsWorld::addCollider(Collider& c) {
+    c.world_ = this;
+    c.registryIndex_ = colliders_.size();
+    colliders_.push_back(&c);
+    place(c, 0);
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    unplace(c, true);
+    size_t i = c.registryIndex_;
+    colliders_[i] = colliders_.back();
+    colliders_[i]->registryIndex_ = i;
+    colliders_.pop_back();
+    c.world_ = nullptr;
+}
+
+void PhysicsWorld::place(Collider& c, uint32_t serial) {
+    PhysicsBody* body = c.object().getComponentInParent<PhysicsBody>();
+    if (body && body->world_ != this) {
+        // Its body is switched off: the collider waits for it.
+        if (serial) events_->retire(serial);
+        c.serial_ = 0;
+        c.mode_ = Collider::Mode::Out;
+        return;
+    }
+    c.serial_ = serial ? serial : nextSerial();
+    c.poseSeen_ = c.object().poseVersion();
+    c.body_ = body;
+    if (body) body->members_.push_back(&c);
+
+    if (body && !c.isTrigger() && !c.isMesh()) {
+        c.mode_ = Collider::Mode::Part;
+        bodyChanged(*body);
+        return;
+    }
+
+    // An object of its own: static geometry, or a trigger or mesh that follows its body.
+    const bool follower = body != nullptr;
+    Vec3 scale = c.object().lossyScale();
+    if (!c.shape_ || c.shapeDirty_ || scale != c.shapeScale_) {
+        c.shape_ = c.makeShape(scale);
+        c.shapeScale_ = scale;
+        c.shapeDirty_ = false;
+    }
+    std::unique_ptr<btCollisionObject> o;
+    if (follower)
+        o = std::make_unique<btRigidBody>(0, nullptr, c.shape_.get());
+    else
+        o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(c.shape_.get());
+    btTransform pose = poseOf(c);
+    o->setWorldTransform(pose);
+    o->setInterpolationWorldTransform(pose);
+    int flags = o->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    flags |= follower ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o->setCollisionFlags(flags);
+    c.proxy_ = PhysicsProxy{&c, body, c.object().layer(), c.isTrigger(), false, true};
+    o->setUserPointer(&c.proxy_);
+    if (follower) {
+        o->forceActivationState(DISABLE_DEACTIVATION);
+        world_->addRigidBody(static_cast<btRigidBody*>(o.get()));
+    } else {
+        o->forceActivationState(ISLAND_SLEEPING);
+        world_->addCollisionObject(o.get());
+        wakeForOneStep(*o);
+    }
+    c.own_ = std::move(o);
+    c.mode_ = follower ? Collider::Mode::Follower : Collider::Mode::Static;
+    c.ownIndex_ = own_.size();
+    own_.push_back(&c);
+}
+
+void PhysicsWorld::replace(Collider& c) {
+    uint32_t serial = c.serial_;
+    unplace(c, false);
+    place(c, serial);
+}
+
+void PhysicsWorld::unplace(Collider& c, bool retire) {
+    switch (c.mode_) {
+    case Collider::Mode::Static:
+    case Collider::Mode::Follower: {
+        eraseValue(woken_, c.own_.get());
+        world_->removeCollisionObject(c.own_.get());
+        c.own_.reset();
+        size_t i = c.ownIndex_;
+        own_[i] = own_.back();
+        own_[i]->ownIndex_ = i;
+        own_.pop_back();
+        break;
+    }
+    case Collider::Mode::Part:
+        bodyChanged(*c.body_);
+        break;
+    case Collider::Mode::Out:
+        break;
+    }
+    if (c.body_) eraseValue(c.body_->members_, &c);
+    if (c.queuedForRebuild_) {
+        eraseValue(pendingColliders_, &c);
+        c.queuedForRebuild_ = false;
+    }
+    if (retire && c.serial_) {
+        events_->retire(c.serial_);
+        c.serial_ = 0;
+    }
+    c.mode_ = Collider::Mode::Out;
+    c.body_ = nullptr;
+}
+
+void PhysicsWorld::addBody(PhysicsBody& b) {
+    b.world_ = this;
+    b.registryIndex_ = bodies_.size();
+    bodies_.push_back(&b);
+    bodyChanged(b);
+    reattachAll(b);
+}
+
+void PhysicsWorld::removeBody(PhysicsBody& b) {
+    takeOut(b);
+    std::vector<Collider*> members = b.members_;
+    for (Collider* c : members)
+        unplace(*c, true); // their overlaps end without exits
+    b.members_.clear();
+    if (b.queuedForRebuild_) {
+        eraseValue(pendingBodies_, &b);
+        b.queuedForRebuild_ = false;
+    }
+    b.rigid_.reset();
+    b.compound_.reset();
+    b.velocity_ = b.angularVelocity_ = Vec3(0);
+    size_t i = b.registryIndex_;
+    bodies_[i] = bodies_.back();
+    bodies_[i]->registryIndex_ = i;
+    bodies_.pop_back();
+    b.world_ = nullptr;
+    b.dirty_ = true;
+    // The colliders go where they belong now: an ancestor's body, on their own, or waiting for this one.
+    for (Collider* c : members)
+        if (c->world_ == this) place(*c, 0);
+}
+
+void PhysicsWorld::reattachAll(PhysicsBody& b) {
+    std::vector<Collider*> found;
+    b.object().getComponentsInChildren<Collider>(found);
+    for (Collider* c : found) {
+        if (c->world_ != this) continue;
+        PhysicsBody* want = c->object().getComponentInParent<PhysicsBody>();
+        if (want == c->body_ && c->mode_ != Collider::Mode::Out) continue;
+        unplace(*c, true);
+        place(*c, 0);
+    }
+}
+
+// --- pending changes ---
+
+void PhysicsWorld::colliderShapeChanged(Collider& c) {
+    switch (c.mode_) {
+    case Collider::Mode::Part:
+        bodyChanged(*c.body_);
+        break;
+    case Collider::Mode::Static:
+    case Collider::Mode::Follower:
+        if (!c.queuedForRebuild_) {
+            c.queuedForRebuild_ = true;
+            pendingColliders_.push_back(&c);
+        }
+        break;
+    case Collider::Mode::Out:
+        break;
+    }
+}
+
+void PhysicsWorld::bodyChanged(PhysicsBody& b) {
+    takeOut(b);
+    if (!b.queuedForRebuild_) {
+        b.queuedForRebuild_ = true;
+        pendingBodies_.push_back(&b);
+    }
+}
+
+void PhysicsWorld::takeOut(PhysicsBody& b) {
+    b.dirty_ = true;
+    if (b.inBullet_) {
+        world_->removeRigidBody(b.rigid_.get());
+        b.inBullet_ = false;
+    }
+    // Nothing in Bullet may keep pointing at the parts' shapes while they change.
+    if (b.rigid_) {
+        if (!b.empty_) b.empty_ = std::make_unique<btEmptyShape>();
+        b.rigid_->setCollisionShape(b.empty_.get());
+    }
+    b.compound_.reset();
+    b.parts_.clear();
+}
+
+void PhysicsWorld::flush() {
+    while (!pendingColliders_.empty() || !pendingBodies_.empty()) {
+        std::vector<Collider*> colliders;
+        colliders.swap(pendingColliders_);
+        for (Collider* c : colliders) {
+            c->queuedForRebuild_ = false;
+            if (c->world_ == this && c->own_) replace(*c);
+        }
+        std::vector<PhysicsBody*> bodies;
+        bodies.swap(pendingBodies_);
+        for (PhysicsBody* b : bodies) {
+            b->queuedForRebuild_ = false;
+            if (b->world_ == this && b->dirty_) rebuild(*b);
+        }
+    }
+}
+
+void PhysicsWorld::rebuild(PhysicsBody& b) {
+    takeOut(b);
+    if (b.queuedForRebuild_) {
+        eraseValue(pendingBodies_, &b);
+        b.queuedForRebuild_ = false;
+    }
+    for (Collider* c : b.members_)
+        if (c->mode_ == Collider::Mode::Part) b.parts_.push_back(c);
+
+    SceneObject& o = b.object();
+    const btTransform pose = poseOf(o);
+    b.remoteParts_ = false;
+    for (Collider* p : b.parts_) {
+        Vec3 scale = p->object().lossyScale();
+        if (!p->shape_ || p->shapeDirty_ || scale != p->shapeScale_) {
+            p->shape_ = p->makeShape(scale);
+            p->shapeScale_ = scale;
+            p->shapeDirty_ = false;
+        }
+        p->poseSeen_ = p->object().poseVersion();
+        if (&p->object() != &o) b.remoteParts_ = true;
+    }
+
+    btCollisionShape* shape = nullptr;
+    if (b.parts_.empty()) {
+        if (!b.empty_) b.empty_ = std::make_unique<btEmptyShape>();
+        shape = b.empty_.get();
+    } else if (b.parts_.size() == 1 && !b.remoteParts_ && b.parts_[0]->center() == Vec3(0)) {
+        shape = b.parts_[0]->shape_.get();
+    } else {
+        b.compound_ = std::make_unique<btCompoundShape>(true, int(b.parts_.size()));
+        const btTransform toBody = pose.inverse();
+        for (Collider* p : b.parts_)
+            b.compound_->addChildShape(toBody * poseOf(*p), p->shape_.get());
+        shape = b.compound_.get();
+    }
+
+    const float mass = b.kinematic_ ? 0.0f : std::max(b.mass_, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (!b.kinematic_) {
+        if (b.parts_.empty())
+            inertia = btVector3(1, 1, 1) * (0.1f * mass); // a ball of radius 0.5
+        else
+            shape->calculateLocalInertia(mass, inertia);
+    }
+    if (!b.rigid_) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform = pose;
+        b.rigid_ = std::make_unique<btRigidBody>(info);
+        if (!b.kinematic_) {
+            b.rigid_->setLinearVelocity(toBt(b.velocity_));
+            b.rigid_->setAngularVelocity(toBt(b.angularVelocity_ / 57.29577951f));
+        }
+        b.velocity_ = b.angularVelocity_ = Vec3(0);
+    } else {
+        b.rigid_->setCollisionShape(shape);
+        b.rigid_->setMassProps(mass, inertia);
+        b.rigid_->setWorldTransform(pose);
+    }
+    b.rigid_->setInterpolationWorldTransform(pose);
+    b.rigid_->updateInertiaTensor();
+    int flags = b.rigid_->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.kinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.rigid_->setCollisionFlags(flags);
+    b.rigid_->setSleepingThresholds(kSleepLinear, kSleepAngular);
+    b.rigid_->forceActivationState(b.kinematic_ ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    b.rigid_->setDeactivationTime(0);
+    b.proxy_ = PhysicsProxy{
+        b.parts_.size() == 1 ? b.parts_[0] : nullptr, &b, o.layer(), false, !b.kinematic_, !b.parts_.empty()};
+    b.rigid_->setUserPointer(&b.proxy_);
+    world_->addRigidBody(b.rigid_.get());
+    b.applyGravity();
+    b.applyDamping();
+    b.applyFreeze();
+    b.inBullet_ = true;
+    b.dirty_ = false;
+    b.poseSeen_ = o.poseVersion();
+}
+
+// --- transforms ---
+
+void PhysicsWorld::syncTransforms() {
+    sync(false);
+}
+
+void PhysicsWorld::sync(bool forStep) {
+    flush();
+    std::vector<Collider*> moved; // colliders that may belong to another body now
+    for (PhysicsBody* b : bodies_) {
+        if (!b->inBullet_) continue;
+        SceneObject& o = b->object();
+        if (forStep && o.layer() != b->proxy_.layer) {
+            b->proxy_.layer = o.layer();
+            refreshPairs(*b->rigid_);
+        }
+        if (o.poseVersion() != b->poseSeen_) pushBody(*b);
+        if (b->remoteParts_) updateParts(*b, moved);
+        if (forStep && b->rigid_) b->stepVelocity_ = toVec3(b->rigid_->getLinearVelocity());
+    }
+    for (Collider* c : own_) {
+        SceneObject& o = c->object();
+        if (forStep && o.layer() != c->proxy_.layer) {
+            c->proxy_.layer = o.layer();
+            refreshPairs(*c->own_);
+        }
+        if (o.poseVersion() == c->poseSeen_) continue;
+        if (o.getComponentInParent<PhysicsBody>() != c->body_)
+            moved.push_back(c);
+        else
+            pushOwn(*c);
+    }
+    for (Collider* c : moved) {
+        if (c->world_ != this) continue;
+        unplace(*c, true);
+        place(*c, 0);
+    }
+    flush();
+    syncedEpoch_ = scene_.poseEpoch();
+}
+
+void PhysicsWorld::pushBody(PhysicsBody& b) {
+    SceneObject& o = b.object();
+    btTransform t = poseOf(o);
+    b.rigid_->setWorldTransform(t);
+    if (!b.kinematic_) {
+        // A teleport keeps the velocity; Bullet would not wake the body by itself.
+        b.rigid_->setInterpolationWorldTransform(t);
+        b.rigid_->activate(true);
+    }
+    b.poseSeen_ = o.poseVersion();
+    for (Collider* p : b.parts_)
+        if (&p->object() == &o && o.lossyScale() != p->shapeScale_) {
+            bodyChanged(b);
+            return;
+        }
+    world_->updateSingleAabb(b.rigid_.get());
+}
+
+void PhysicsWorld::updateParts(PhysicsBody& b, std::vector<Collider*>& moved) {
+    if (!b.compound_) return;
+    const btTransform toBody = poseOf(b.object()).inverse();
+    bool changed = false;
+    for (size_t i = 0; i < b.parts_.size(); ++i) {
+        Collider& p = *b.parts_[i];
+        if (p.object().poseVersion() == p.poseSeen_) continue;
+        p.poseSeen_ = p.object().poseVersion();
+        if (&p.object() != &b.object() && p.object().getComponentInParent<PhysicsBody>() != &b) {
+            moved.push_back(&p);
+            continue;
+        }
+        if (p.object().lossyScale() != p.shapeScale_) {
+            bodyChanged(b);
+            return;
+        }
+        btTransform local = toBody * poseOf(p);
+        const btTransform& old = b.compound_->getChildTransform(int(i));
+        if ((local.getOrigin() - old.getOrigin()).length2() < 1e-12f &&
+            std::abs(local.getRotation().dot(old.getRotation())) > 0.9999999f)
+            continue;
+        b.compound_->updateChildTransform(int(i), local, false);
+        changed = true;
+    }
+    if (changed) {
+        b.compound_->recalculateLocalAabb();
+        if (!b.kinematic_) b.rigid_->activate(true);
+        world_->updateSingleAabb(b.rigid_.get());
+    }
+}
+
+void PhysicsWorld::pushOwn(Collider& c) {
+    SceneObject& o = c.object();
+    c.poseSeen_ = o.poseVersion();
+    if (o.lossyScale() != c.shapeScale_) {
+        colliderShapeChanged(c); // rebuilt at the pose it has then
+        return;
+    }
+    btTransform t = poseOf(c);
+    c.own_->setWorldTransform(t);
+    if (c.mode_ == Collider::Mode::Static) {
+        c.own_->setInterpolationWorldTransform(t);
+        wakeForOneStep(*c.own_);
+    }
+    world_->updateSingleAabb(c.own_.get());
+}
+
+void PhysicsWorld::wakeForOneStep(btCollisionObject& o) {
+    // Static objects sleep so that bodies asleep on them cost nothing; one that moved or changed must
+    // take part in one step for its pairs to be brought up to date.
+    if (o.getActivationState() != ISLAND_SLEEPING) return;
+    o.setActivationState(ACTIVE_TAG);
+    woken_.push_back(&o);
+}
+
+void PhysicsWorld::refreshPairs(btCollisionObject& o) {
+    world_->refreshBroadphaseProxy(&o);
+    if (o.isStaticObject())
+        wakeForOneStep(o);
+    else
+        o.activate(true);
+}
+
+void PhysicsWorld::writeBack() {
+    auto moving = [](const PhysicsBody* b) {
+        return b->inBullet_ && !b->kinematic_ && b->rigid_->isActive();
+    };
+    auto write = [](PhysicsBody* b) {
+        SceneObject& o = b->object();
+        const btTransform& t = b->rigid_->getWorldTransform();
+        o.setPositionAndRotation(toVec3(t.getOrigin()), toQuat(t.getRotation()));
+        b->poseSeen_ = o.poseVersion();
+        for (Collider* p : b->parts_)
+            p->poseSeen_ = p->object().poseVersion();
+    };
+    for (PhysicsBody* b : bodies_)
+        if (moving(b)) write(b);
+    // A body under another moving body was carried along when that one was written after it: write it
+    // again, so nested bodies move as the simulation says.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool again = false;
+        for (PhysicsBody* b : bodies_)
+            if (moving(b) && b->object().poseVersion() != b->poseSeen_) {
+                write(b);
+                again = true;
+            }
+        if (!again) break;
+    }
+}
+
+// --- the frame ---
+
+void PhysicsWorld::physicsStep(Scene&, float dt) {
+    ++steps_;
+    sync(true);
+    world_->stepSimulation(dt, 0, dt);
+    for (btCollisionObject* o : woken_)
+        o->setActivationState(ISLAND_SLEEPING);
+    woken_.clear();
+    writeBack();
+    events_->collect(*dispatcher_, uint32_t(steps_));
+    events_->deliver();
+}
+
+// --- queries ---
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                std::optional<uint32_t> layerMask, TriggerRays triggers) {
+    float length = glm::length(direction);
+    if (!(maxDistance > 0) || !(length > 1e-12f) || !std::isfinite(length) ||
+        !std::isfinite(origin.x + origin.y + origin.z))
+        return std::nullopt;
+    if (!pendingBodies_.empty() || !pendingColliders_.empty() || scene_.poseEpoch() != syncedEpoch_)
+        sync(false);
+
+    const Vec3 dir = direction / length;
+    const float reach = std::min(maxDistance, kLongestRay);
+    const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
+    const uint32_t mask = layerMask ? *layerMask : settings_.defaultRayMask();
+    const bool hitTriggers =
+        triggers == TriggerRays::FromSettings ? settings_.raysHitTriggers : triggers == TriggerRays::Hit;
+    RaySearch search(from, to, mask, hitTriggers);
+    broadphase_->rayTest(from, to, search);
+    if (!search.hit.collider) return std::nullopt;
+
+    RaycastHit hit;
+    hit.collider = search.hit.collider;
+    hit.body = hit.collider->body_;
+    hit.object = &hit.collider->hitObject();
+    hit.distance = search.hit.m_closestHitFraction * reach;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = glm::normalize(toVec3(search.hit.normal));
+    return hit;
+}
+
+} // namespace eng

@@ -1,0 +1,126 @@
+#pragma once
+// The scene's physics: a Bullet dynamics world that the scene steps once per fixed physics step.
+//
+// One step:
+//   1. pending changes are applied (colliders and bodies switched on or off, sizes, trigger flags),
+//      transforms written by game code are pushed to the bodies and colliders, layer changes take effect
+//   2. Bullet simulates exactly one step of the given length (no sub-steps of its own)
+//   3. moving dynamic bodies write their poses back to their objects
+//   4. trigger enter/stay/exit and contact begin/stay go to the behaviours of both sides (PhysicsEvents)
+//
+// Pairs: two colliders meet when the project's collision matrix lets their layers collide, at least one
+// of them has a body, they do not belong to the same body, and (for two solids) at least one body is
+// dynamic. A body's solid colliders use the layer of the body's object; everything else its own layer.
+
+#include "engine/core/SceneSystem.h"
+#include "engine/physics/RaycastHit.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+struct btOverlapFilterCallback;
+
+namespace eng {
+
+class Collider;
+class PhysicsBody;
+class PhysicsEvents;
+class Settings;
+
+class PhysicsWorld : public SceneSystem {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+
+    static constexpr float kNoLimit = std::numeric_limits<float>::infinity();
+    // Rays are cut at this length (single precision loses the hit point beyond it).
+    static constexpr float kLongestRay = 100000.0f;
+
+    // --- queries ---
+    // The nearest collider along the ray from `origin` towards `direction` (any length but zero) within
+    // `maxDistance`. `layerMask` has one bit per layer (default: every layer but the one rays ignore);
+    // trigger zones count as `triggers` says. Rays see transforms written up to the moment of the call.
+    // A ray that starts inside a solid shape passes out of it without a hit.
+    std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kNoLimit,
+                                      std::optional<uint32_t> layerMask = {},
+                                      TriggerRays triggers = TriggerRays::FromSettings);
+
+    // Applies pending changes and pushes transforms written by game code (steps and rays do this).
+    void syncTransforms();
+
+    // --- the frame ---
+    void physicsStep(Scene& scene, float dt) override;
+
+    // --- counters for tests and benchmarks ---
+    size_t bodyCount() const { return bodies_.size(); }
+    size_t colliderCount() const { return colliders_.size(); }
+    unsigned long long stepCount() const { return steps_; }
+
+private:
+    friend class Collider;
+    friend class PhysicsBody;
+    friend class PhysicsEvents;
+    struct RaySearch;
+
+    // --- membership (from the components' enabled and disabled moments) ---
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(PhysicsBody& b);
+    void removeBody(PhysicsBody& b);
+    // Puts an enabled collider where it belongs: its body, on its own, or waiting for its body.
+    void place(Collider& c, uint32_t serial);
+    // Takes a collider out of Bullet; `retire` ends its overlaps without exits.
+    void unplace(Collider& c, bool retire);
+    // Takes a collider out and puts it back as the same entry (its pairs go on).
+    void replace(Collider& c);
+    void reattachAll(PhysicsBody& b);
+    uint32_t nextSerial() { return ++serial_; }
+
+    // --- pending changes ---
+    void colliderShapeChanged(Collider& c);
+    void bodyChanged(PhysicsBody& b);
+    void flush();
+    void rebuild(PhysicsBody& b);
+    void rebuildOwn(Collider& c);
+    void takeOut(PhysicsBody& b);
+
+    // --- transforms ---
+    void sync(bool layers);
+    void pushBody(PhysicsBody& b);
+    void pushOwn(Collider& c);
+    void updateParts(PhysicsBody& b, std::vector<Collider*>& moved);
+    void writeBack();
+    void wakeForOneStep(btCollisionObject& o);
+    void refreshPairs(btCollisionObject& o);
+
+    Scene& scene_;
+    const Settings& settings_;
+    std::unique_ptr<btCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<PhysicsEvents> events_;
+
+    std::vector<Collider*> colliders_; // every enabled collider of the scene
+    std::vector<Collider*> own_;       // those with Bullet objects of their own (Static, Follower)
+    std::vector<PhysicsBody*> bodies_; // every enabled body
+    std::vector<Collider*> pendingColliders_;
+    std::vector<PhysicsBody*> pendingBodies_;
+    std::vector<btCollisionObject*> woken_; // static objects active for one step
+    uint32_t serial_ = 0;
+    unsigned long long steps_ = 0;
+    uint64_t syncedEpoch_ = ~0ull;
+};
+
+} // namespace eng

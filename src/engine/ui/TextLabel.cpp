@@ -1,0 +1,81 @@
+#include "engine/ui/TextLabel.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/TextureData.h"
+#include "engine/ui/Fonts.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+ENG_ENUM(TextLabel::Alignment, "TextLabel.Alignment",
+         {{"UpperLeft", 0},
+          {"UpperCenter", 1},
+          {"UpperRight", 2},
+          {"MiddleLeft", 3},
+          {"MiddleCenter", 4},
+          {"MiddleRight", 5},
+          {"LowerLeft", 6},
+          {"LowerCenter", 7},
+          {"LowerRight", 8}})
+
+void TextLabel::describe(ClassBuilder<TextLabel>& c) {
+    c.base<ScreenGraphic>();
+    c.field("text", &TextLabel::text, "UTF-8 text; default empty");
+    c.field("font", &TextLabel::font, "fonts/NAME.ttf or a system DejaVu font; default DejaVuSans");
+    c.field("fontSize", &TextLabel::fontSize, "reference pixels; default 32");
+    c.field("alignment", &TextLabel::alignment, "UpperLeft ... LowerRight; default MiddleCenter");
+    c.field("wrap", &TextLabel::wrap, "break lines at the rect's width; default true");
+    c.op("SetText", &TextLabel::setText);
+}
+ENG_REGISTER(TextLabel)
+
+void TextLabel::drawUi(RenderDevice& device, const UiRect& r, float scale, Color tint) {
+    Color c{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    if (text.empty() || c.a <= 0) return;
+    const int px = std::clamp(int(std::lround(fontSize * scale)), 4, 512);
+    const int column = int(alignment) % 3, row = int(alignment) / 3;
+    const int wrapWidth = wrap ? std::max(1, int(r.w)) : 0;
+    std::string key = font + "|" + std::to_string(px) + "|" + std::to_string(wrapWidth) + "|" +
+                      std::to_string(column) + "|" + text;
+    if (key != renderedKey_) {
+        renderedKey_ = key;
+        texture_.reset();
+        renderedSize_ = {0, 0};
+        std::string err;
+        TTF_Font* f = openFont(engine(), font, px, err);
+        if (!f) {
+            if (!reported_) log().error("TextLabel on " + object().path() + ": " + err);
+            reported_ = true;
+            return;
+        }
+        TTF_SetFontWrappedAlign(f, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                   : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                 : TTF_WRAPPED_ALIGN_RIGHT);
+        SDL_Surface* raw =
+            wrapWidth ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255}, wrapWidth)
+                      : TTF_RenderUTF8_Blended(f, text.c_str(), {255, 255, 255, 255});
+        if (!raw) return;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        if (!s) return;
+        texture_ = std::make_shared<Texture>();
+        texture_->name = "text";
+        texture_->width = s->w;
+        texture_->height = s->h;
+        texture_->handle = std::make_shared<TextureData>(s);
+        renderedSize_ = {float(s->w), float(s->h)};
+    }
+    if (!texture_) return;
+    const float w = renderedSize_.x, h = renderedSize_.y;
+    const float x = column == 0 ? r.x : column == 1 ? r.x + (r.w - w) * 0.5f : r.x + r.w - w;
+    const float y = row == 0 ? r.y + r.h - h : row == 1 ? r.y + (r.h - h) * 0.5f : r.y; // bottom of the text
+    SDL_FRect dst{std::round(x), std::round(device.size().y - (y + h)), w, h};
+    device.drawImage(*texture_, {0, 0, texture_->width, texture_->height}, dst, c);
+}
+
+} // namespace eng

@@ -1,0 +1,232 @@
+#include "PhysicsFixture.h"
+
+#include <optional>
+
+namespace physics_test {
+namespace {
+
+// A small level: a floor, a sheep with its own body, a cart whose wheel (a child) has the collider, a
+// sign whose button (a child) has a collider and no body, a zone, a ghost on the layer rays ignore and a
+// ball far down the x = 20 lane.
+class RaycastTest : public PhysicsTest {
+protected:
+    RaycastTest() {
+        eng::Settings& s = engine.settings();
+        s.setLayerName(8, "Sheep");
+        s.setLayerName(10, "Floor");
+        s.setLayerName(12, "Zones");
+        floor()->setLayer(10);
+        eng::SceneObject* sheep = ball("Sheep", Vec3(0, 1, 0));
+        sheep->setLayer(8);
+        body(sheep, 1, false);
+        eng::SceneObject* cart = make("Cart", Vec3(3, 1, 0));
+        body(cart, 1, false)->setKinematic(true);
+        box(make("Wheel", Vec3(0), cart), Vec3(1));
+        eng::SceneObject* sign = make("Sign", Vec3(-3, 1, 0));
+        box(sign, Vec3(0.2f, 0.2f, 0.2f))->setCenter(Vec3(0, -0.5f, 0));
+        ball("Button", Vec3(0), sign);
+        eng::SceneObject* zone = make("Zone", Vec3(0, 1, -5));
+        zone->setLayer(12);
+        box(zone, Vec3(2), true);
+        ball("Ghost", Vec3(6, 1, 0))->setLayer(2);
+        ball("Far", Vec3(20, 1, 120));
+    }
+};
+
+struct RayCase {
+    const char* what;
+    Vec3 origin;
+    Vec3 direction;
+    float maxDistance;
+    std::optional<uint32_t> mask;
+    bool raysHitTriggers;
+    eng::TriggerRays triggers;
+    const char* object;   // expected hit object, nullptr for no hit
+    const char* collider; // object of the collider hit
+    float distance;
+};
+
+const uint32_t kFloorOnly = 1u << 10;
+const uint32_t kEverything = ~0u;
+constexpr auto kSetting = eng::TriggerRays::FromSettings;
+
+const RayCase kRays[] = {
+    {"open floor", {10, 5, 10}, {0, -1, 0}, 100, {}, false, kSetting, "Floor", "Floor", 5},
+    {"a sheep with its own body", {0, 5, 0}, {0, -2, 0}, 100, {}, false, kSetting, "Sheep", "Sheep", 3.5f},
+    {"a collider under its parent's body reports the parent",
+     {3, 5, 0},
+     {0, -1, 0},
+     100,
+     {},
+     false,
+     kSetting,
+     "Cart",
+     "Wheel",
+     3.5f},
+    {"a child's own collider without a body reports the child",
+     {-3, 5, 0},
+     {0, -1, 0},
+     100,
+     {},
+     false,
+     kSetting,
+     "Button",
+     "Button",
+     3.5f},
+    {"a hit farther than the ray's length is missed",
+     {20, 1, 0},
+     {0, 0, 1},
+     100,
+     {},
+     false,
+     kSetting,
+     nullptr,
+     nullptr,
+     0},
+    {"the same hit within a longer ray",
+     {20, 1, 0},
+     {0, 0, 1},
+     200,
+     {},
+     false,
+     kSetting,
+     "Far",
+     "Far",
+     119.5f},
+    {"a mask without the sheep's layer sees the floor",
+     {0, 5, 0},
+     {0, -1, 0},
+     100,
+     kFloorOnly,
+     false,
+     kSetting,
+     "Floor",
+     "Floor",
+     5},
+    {"the ignored layer is skipped by default",
+     {6, 5, 0},
+     {0, -1, 0},
+     100,
+     {},
+     false,
+     kSetting,
+     "Floor",
+     "Floor",
+     5},
+    {"a mask that names the ignored layer sees it",
+     {6, 5, 0},
+     {0, -1, 0},
+     100,
+     kEverything,
+     false,
+     kSetting,
+     "Ghost",
+     "Ghost",
+     3.5f},
+    {"a trigger zone is passed when the project says so",
+     {0, 5, -5},
+     {0, -1, 0},
+     100,
+     {},
+     false,
+     kSetting,
+     "Floor",
+     "Floor",
+     5},
+    {"a trigger zone stops the ray when the project says so",
+     {0, 5, -5},
+     {0, -1, 0},
+     100,
+     {},
+     true,
+     kSetting,
+     "Zone",
+     "Zone",
+     3},
+    {"a ray may ignore trigger zones whatever the project says",
+     {0, 5, -5},
+     {0, -1, 0},
+     100,
+     {},
+     true,
+     eng::TriggerRays::Ignore,
+     "Floor",
+     "Floor",
+     5},
+    {"a ray that starts inside a shape passes out of it",
+     {0, 1, 0},
+     {0, -1, 0},
+     100,
+     {},
+     false,
+     kSetting,
+     "Floor",
+     "Floor",
+     1},
+    {"a ray shorter than the gap hits nothing",
+     {10, 5, 10},
+     {0, -1, 0},
+     4.9f,
+     {},
+     false,
+     kSetting,
+     nullptr,
+     nullptr,
+     0},
+    {"a ray without a direction hits nothing",
+     {10, 5, 10},
+     {0, 0, 0},
+     100,
+     {},
+     false,
+     kSetting,
+     nullptr,
+     nullptr,
+     0},
+};
+
+TEST_F(RaycastTest, RaysReportTheNearestColliderTheirObjectPointAndNormal) {
+    for (const RayCase& c : kRays) {
+        SCOPED_TRACE(c.what);
+        engine.settings().raysHitTriggers = c.raysHitTriggers;
+        auto hit = world().raycast(c.origin, c.direction, c.maxDistance, c.mask, c.triggers);
+        if (!c.object) {
+            EXPECT_FALSE(hit.has_value());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->object->name(), c.object);
+        EXPECT_EQ(hit->collider->object().name(), c.collider);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        Vec3 dir = glm::normalize(c.direction);
+        EXPECT_NEAR(glm::length(hit->point - (c.origin + dir * c.distance)), 0, 1e-3f);
+        EXPECT_NEAR(glm::dot(hit->normal, -dir), 1, 1e-3f); // straight on: the normal faces the ray
+    }
+}
+
+TEST_F(RaycastTest, RaysSeeTransformsAndSwitchesMadeSinceTheLastStep) {
+    steps();
+    eng::SceneObject* sheep = scene->find("Sheep");
+    sheep->setPosition(Vec3(10, 1, 10));
+    auto hit = eng::Physics::raycast(*scene, Vec3(10, 5, 10), Vec3(0, -1, 0), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, sheep);
+
+    sheep->getComponent<eng::Collider>()->setEnabled(false);
+    hit = eng::Physics::raycast(*scene, Vec3(10, 5, 10), Vec3(0, -1, 0), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "Floor");
+
+    scene->find("Sign/Button")->setActive(false);
+    hit = eng::Physics::raycast(*scene, Vec3(-3, 5, 0), Vec3(0, -1, 0), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "Sign"); // the sign's own low box is next
+}
+
+TEST_F(RaycastTest, LayerMasksAreBuiltFromLayerNames) {
+    EXPECT_EQ(eng::Physics::layerMask(*scene, "Floor"), kFloorOnly);
+    EXPECT_EQ(eng::Physics::layerMask(*scene, {"Floor", "Sheep", "NoSuchLayer"}), kFloorOnly | (1u << 8));
+}
+
+} // namespace
+} // namespace physics_test
