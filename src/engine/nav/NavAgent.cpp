@@ -235,9 +235,18 @@ bool NavAgent::place() {
     return crowdAgent() != nullptr;
 }
 
-void NavAgent::teleport(const Vec3& meshPoint) {
+void NavAgent::leaveMesh() {
     const bool walking = hasPath() || link_.active;
     leaveCrowd();
+    // The path is cut; with autoRepath it is planned again once the agent stands somewhere.
+    if (walking) {
+        status_ = NavPathStatus::None;
+        pending_ = pending_ || autoRepath;
+    }
+}
+
+void NavAgent::teleport(const Vec3& meshPoint) {
+    leaveMesh();
     handle_ = world_->crowd().add(meshPoint, crowdParams());
     if (!handle_) return;
     reportedOffMesh_ = false;
@@ -252,10 +261,6 @@ void NavAgent::teleport(const Vec3& meshPoint) {
         object().setPosition(nextPosition_);
         written_ = object().position();
         wrote_ = true;
-    }
-    if (walking) {
-        status_ = NavPathStatus::None;
-        pending_ = pending_ || autoRepath;
     }
     if (pending_) planPending();
 }
@@ -333,6 +338,7 @@ void NavAgent::startLeg(dtCrowdAgent& a, const std::vector<dtPolyRef>& route, si
     size_t link = from;
     while (link < route.size() && !mesh.isLink(route[link]))
         ++link;
+    if (link == from) return dropPath(&a); // a route never starts on a link; refuse one that does
     Vec3 target = pathEnd_, linkEnd;
     if (link < route.size() && !mesh.linkEnds(route[link - 1], route[link], target, linkEnd))
         link = route.size();
@@ -385,12 +391,7 @@ void NavAgent::follow(const Vec3& groundPos) {
     // A teleport: the agent joins again at the new place.
     NavHit hit = mesh.nearest(groundPos, world_->settings().snapDistance);
     if (hit.found) return teleport(hit.position);
-    const bool walking = hasPath();
-    leaveCrowd();
-    if (walking) {
-        status_ = NavPathStatus::None;
-        pending_ = pending_ || autoRepath;
-    }
+    leaveMesh();
     reportOffMesh(groundPos);
 }
 
@@ -400,12 +401,7 @@ void NavAgent::syncIn() {
     dtCrowdAgent* a = crowdAgent();
     if (a && a->state == DT_CROWDAGENT_STATE_INVALID) {
         // The crowd lost it (its polygon vanished): treat it as off the mesh and try again.
-        const bool walking = hasPath();
-        leaveCrowd();
-        if (walking) {
-            status_ = NavPathStatus::None;
-            pending_ = pending_ || autoRepath;
-        }
+        leaveMesh();
         a = nullptr;
     }
     if (!a) {

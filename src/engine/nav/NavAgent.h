@@ -96,6 +96,7 @@ private:
     dtCrowdAgent* crowdAgent() const;
     bool place(); // joins the crowd at the mesh point nearest the object
     void leaveCrowd();
+    void leaveMesh();                                   // leaves the crowd, remembering to re-plan a cut path
     bool plan(const Vec3& goal, dtPolyRef goalPolygon); // plans to a mesh point now
     void planPending();                                 // plans the destination that waited
     NavHit snapGoal(const Vec3& target) const;          // the mesh point a destination stands for
