@@ -464,18 +464,20 @@ void NavAgent::steer(float step) {
         return hold(*a);
     }
     if (gap <= kArrived) return hold(*a); // standing at the stopping distance
-    if (!rest_.empty() && a->ncorners > 0 && (a->cornerFlags[a->ncorners - 1] & DT_STRAIGHTPATH_END)) {
-        float leg = dtVdist(a->npos, a->cornerVerts);
-        for (int i = 1; i < a->ncorners; ++i)
-            leg += dtVdist(&a->cornerVerts[(i - 1) * 3], &a->cornerVerts[i * 3]);
-        if (leg <= reach && leg < gap) {
+    if (!rest_.empty()) {
+        // How far to the link at the end of this leg (the crowd drops corners nearer than 1 cm).
+        float leg = a->ncorners == 0 ? dtVdist(a->npos, a->corridor.getTarget()) : kInfinity;
+        if (a->ncorners > 0 && (a->cornerFlags[a->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+            leg = dtVdist(a->npos, a->cornerVerts);
+            for (int i = 1; i < a->ncorners; ++i)
+                leg += dtVdist(&a->cornerVerts[(i - 1) * 3], &a->cornerVerts[i * 3]);
+        }
+        if (leg <= reach + kArrived && leg < gap) {
             // At the link: cross it at walking speed.
-            const float* start = a->corridor.getTarget();
             Vec3 from, to;
             if (world_->mesh().linkEnds(a->corridor.getLastPoly(), rest_[0], from, to)) {
-                dtVcopy(a->npos, start);
-                link_ = {true, toVec(start), to, 0,
-                         std::max(0.05f, glm::distance(toVec(start), to) / std::max(speed, 0.1f))};
+                dtVcopy(a->npos, &from.x);
+                link_ = {true, from, to, 0, std::max(0.05f, glm::distance(from, to) / std::max(speed, 0.1f))};
                 a->state = DT_CROWDAGENT_STATE_OFFMESH;
                 a->ncorners = 0;
                 a->nneis = 0;

@@ -64,6 +64,27 @@ TEST_F(NavAgentWalk, RemainingDistanceNeverReadsAFalseZero) {
     EXPECT_EQ(agent->remainingDistance(), kInfinity);
 }
 
+TEST_F(NavAgentWalk, ADestinationOffTheMeshIsMovedOntoItAndReachedThere) {
+    const struct {
+        const char* what;
+        Vec3 asked;
+    } cases[] = {{"above the mud", {0, 2, -3}},
+                 {"beyond the south edge", {-8, 0, -12}},
+                 {"inside the fence", {2, 0.5f, 7}}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::NavAgent* agent = addAgent({-16, 0, -8});
+        ASSERT_TRUE(agent->setDestination(c.asked));
+        const Vec3 snapped = agent->destination();
+        EXPECT_LT(glm::distance(snapped, nav->samplePosition(c.asked, 5).position), 0.01f);
+        ASSERT_TRUE(playUntil(15, [&] { return agent->remainingDistance() == 0; }));
+        // So an arrival read as "the destination lies within 0.1 of the position" happens.
+        EXPECT_LT(glm::distance(agent->destination(), agent->object().position()), 0.01f);
+        agent->object().destroy();
+        engine.frame(kFrame);
+    }
+}
+
 TEST_F(NavAgentWalk, AnUnreachableGoalEndsWhereTheMeshComesClosest) {
     eng::NavAgent* agent = addAgent({0, 0, -8});
     ASSERT_TRUE(agent->setDestination({0, 0, 29})); // on the island, which no walk reaches
@@ -295,9 +316,11 @@ TEST_F(NavAgentWalk, AgentsKeepTheirPathsWhenTheCrowdGrowsOrTheMeshIsRebuilt) {
     addRow(1.5f);
     play(0.5f);
     ASSERT_EQ(nav->rebuild(), "");
-    for (auto* a : herd) EXPECT_TRUE(a->hasPath());
+    for (auto* a : herd)
+        EXPECT_TRUE(a->hasPath());
     play(12);
-    for (auto* a : herd) EXPECT_EQ(a->remainingDistance(), 0.0f);
+    for (auto* a : herd)
+        EXPECT_EQ(a->remainingDistance(), 0.0f);
 }
 
 } // namespace
