@@ -324,3 +324,38 @@ TEST_F(NavAgentWalk, AgentsKeepTheirPathsWhenTheCrowdGrowsOrTheMeshIsRebuilt) {
 }
 
 } // namespace
+
+namespace {
+
+// Notes where its object stands during the frame step and the late step.
+class PhaseProbe : public eng::Behaviour {
+public:
+    Vec3 atFrame{0}, atLate{0};
+    void onFrame() override { atFrame = object().position(); }
+    void onLateFrame() override { atLate = object().position(); }
+};
+
+TEST_F(NavAgentWalk, AgentsMoveAfterTheFrameStepsAndBeforeTheLateSteps) {
+    eng::NavAgent* agent = addAgent({-16, 0, 0});
+    auto* probe = agent->object().addComponent<PhaseProbe>();
+    agent->setDestination({16, 0, 0});
+    play(1);
+    engine.frame(kFrame);
+    EXPECT_NEAR(probe->atLate.x - probe->atFrame.x, agent->speed * kFrame, 1e-3f);
+}
+
+TEST_F(NavAgentWalk, WarpMovesTheAgentAndKeepsItsDestination) {
+    eng::NavAgent* agent = addAgent({-16, 0, 0});
+    agent->setDestination({16, 0, 0});
+    play(1);
+    EXPECT_FALSE(agent->warp({0, 0, 40})); // no mesh there: nothing changes
+    EXPECT_TRUE(agent->hasPath());
+    ASSERT_TRUE(agent->warp({10, 0.5f, -8}));
+    EXPECT_LT(glm::distance(agent->object().position(), Vec3(10, 0, -8)), 0.01f);
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_NEAR(agent->remainingDistance(), glm::distance(Vec3(10, 0, -8), Vec3(16, 0, 0)), 0.05f);
+    agent->setEnabled(false);
+    EXPECT_FALSE(agent->warp({0, 0, 0})); // only enabled agents warp
+}
+
+} // namespace
