@@ -119,4 +119,3 @@ BENCHMARK(NavCrowdChase1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
