@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 
@@ -19,13 +20,20 @@ void Animated::sendEvents(const std::vector<const AnimationEvent*>& events) {
     Ref<Behaviour> self(this);
     for (const AnimationEvent* e : events) {
         if (!self || !isActiveAndEnabled()) return;
+        SceneObject* to = e->path.empty() ? &object() : object().find(e->path);
+        if (!to) {
+            if (e->required)
+                log().error("Animation event " + e->call + " on " + object().name() + ": no object \"" +
+                            e->path + "\" below it");
+            continue;
+        }
         if (!e->required) {
             bool heard = false;
-            for (auto& b : object().behaviours())
+            for (auto& b : to->behaviours())
                 heard = heard || (b->classInfo() && b->classInfo()->operation(e->call));
             if (!heard) continue;
         }
-        object().sendMessage(e->call, e->arg);
+        to->sendMessage(e->call, e->arg);
     }
 }
 

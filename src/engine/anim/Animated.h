@@ -19,8 +19,9 @@ public:
     void onDisable() override;
 
 protected:
-    // Sends each event's message to this object, in order; stops when an event switches this component
-    // off. Events that are not required are skipped when nothing on the object answers them.
+    // Sends each event's message to this object (or the child its path names), in order; stops when an
+    // event switches this component off. Events that are not required are skipped when nothing there
+    // answers them.
     void sendEvents(const std::vector<const AnimationEvent*>& events);
 };
 

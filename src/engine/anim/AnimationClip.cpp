@@ -189,7 +189,7 @@ bool readEvents(const Json& list, ReadContext& ctx, AnimationClip& out) {
         if (!ev.is_object() || !ev.contains("call") || !ev["call"].is_string() ||
             ev["call"].get<std::string>().empty())
             return ctx.fail("expected {\"time\": seconds, \"call\": operation name}", ev);
-        if (!onlyKeys(ev, ctx, {"time", "call", "arg", "required"})) return false;
+        if (!onlyKeys(ev, ctx, {"time", "call", "arg", "path", "required"})) return false;
         AnimationEvent a;
         a.call = ev["call"].get<std::string>();
         if (ev.contains("time")) {
@@ -199,6 +199,10 @@ bool readEvents(const Json& list, ReadContext& ctx, AnimationClip& out) {
         if (ev.contains("arg")) {
             ReadScope t(ctx, "arg");
             if (!readArg(ev["arg"], ctx, a.arg)) return false;
+        }
+        if (ev.contains("path")) {
+            ReadScope t(ctx, "path");
+            if (!Codec<std::string>::read(ev["path"], a.path, ctx)) return false;
         }
         if (ev.contains("required")) {
             ReadScope t(ctx, "required");

@@ -47,12 +47,14 @@ struct TransformTrack {
     std::vector<ChannelCurve> curves;
 };
 
-// At `time` seconds into the clip, the by-name message `call` (with `arg`) goes to the animated object.
-// A required event with no receiver logs an error, like every by-name message; others go unheard.
+// At `time` seconds into the clip, the by-name message `call` (with `arg`) goes to the animated object,
+// or to the object at `path` below it. A required event with no receiver logs an error, like every
+// by-name message; others go unheard.
 struct AnimationEvent {
     float time = 0;
     std::string call;
     Value arg;
+    std::string path;
     bool required = true;
 };
 

@@ -1,0 +1,36 @@
+#pragma once
+// The game's pictures: each recipe names a sprite, its size, its pivot and pixels per unit, and draws it.
+
+#include "Canvas.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+struct SpriteRecipe {
+    std::string name;
+    int width = 128, height = 128;
+    float pivotX = 0.5f, pivotY = 0.5f; // normalised, origin bottom-left
+    float pixelsPerUnit = 100;
+    std::function<void(Canvas&)> draw;
+};
+
+using Recipes = std::vector<SpriteRecipe>;
+
+// The outline every sprite shares, and its width at 100 pixels per unit.
+inline Rgba ink() {
+    return hex("#3a2f2b");
+}
+constexpr float kLine = 3.0f;
+
+void addSheep(Recipes& out);
+void addCharacters(Recipes& out); // shepherd, wolf
+void addFarm(Recipes& out);       // fences, pen, gate, barn, shearing house, trees, fruit
+void addMachines(Recipes& out);   // windmill, boat, train
+void addGround(Recipes& out);     // tiles
+void addInterface(Recipes& out);  // counter icons, buttons, marker, shadow, indicators
+void addParticles(Recipes& out);
+
+} // namespace artgen

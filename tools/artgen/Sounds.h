@@ -1,0 +1,19 @@
+#pragma once
+// The game's sounds, synthesised: short effects as mono samples in [-1, 1].
+
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+constexpr int kSampleRate = 22050;
+
+struct Sound {
+    std::string name;
+    std::vector<float> samples;
+};
+
+// Every sound, made on first use.
+const std::vector<Sound>& allSounds();
+
+} // namespace artgen
