@@ -119,4 +119,3 @@ BENCHMARK(NavCrowdChase1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// The benchmark executable has one main, in core_bench.cpp.

@@ -45,6 +45,8 @@ PromoServer::PromoServer(PromoServerContent content)
     auto& h = *http_;
     // One request per connection, so stop() never waits for a client's idle connection.
     h.set_keep_alive_max_count(1);
+    // Headers and body go out in separate writes; without this a small reply waits for a delayed ACK.
+    h.set_tcp_nodelay(true);
     h.set_read_timeout(5, 0);
     h.set_write_timeout(5, 0);
     h.set_payload_max_length(64 * 1024);

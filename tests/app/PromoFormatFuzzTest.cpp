@@ -76,7 +76,7 @@ TEST(PromoFormatFuzz, TheFolderReaderTakesAnyBytesWithoutHarm) {
                 text[std::min(at, text.size() - 1)] = char(r.range(0, 256));
                 break;
             }
-            if (text.empty()) text = "{";
+            if (text.empty()) text.push_back('{');
         }
         ASSERT_EQ(eng::DataFolders::writeWhole(root / "promotion.json", text), "");
         app::PromoServerContent c;

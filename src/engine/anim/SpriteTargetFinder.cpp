@@ -20,22 +20,22 @@ Behaviour* targetBelow(const SceneObject& o) {
 }
 } // namespace
 
-SpriteTargetFinder::Entry& SpriteTargetFinder::entry(const std::string& spec) {
+SpriteTargetFinder::Entry& SpriteTargetFinder::entry(const std::string& where) {
     for (auto& e : entries_)
-        if (e.spec == spec) return e;
-    entries_.push_back({spec, {}, false});
+        if (e.where == where) return e;
+    entries_.push_back({where, {}, false});
     return entries_.back();
 }
 
-SpriteTarget* SpriteTargetFinder::find(SceneObject& root, const std::string& spec) {
-    Entry& e = entry(spec);
+SpriteTarget* SpriteTargetFinder::find(SceneObject& root, const std::string& where) {
+    Entry& e = entry(where);
     Behaviour* b = e.target.get();
     if (!b || b->isBeingDestroyed()) {
-        if (spec.empty())
+        if (where.empty())
             b = targetOn(root);
-        else if (spec == "children")
+        else if (where == "children")
             b = targetBelow(root);
-        else if (SceneObject* o = root.find(spec))
+        else if (SceneObject* o = root.find(where))
             b = targetOn(*o);
         else
             b = nullptr;
@@ -45,8 +45,8 @@ SpriteTarget* SpriteTargetFinder::find(SceneObject& root, const std::string& spe
     return b ? dynamic_cast<SpriteTarget*>(b) : nullptr;
 }
 
-bool SpriteTargetFinder::firstMiss(const std::string& spec) {
-    Entry& e = entry(spec);
+bool SpriteTargetFinder::firstMiss(const std::string& where) {
+    Entry& e = entry(where);
     if (e.reported) return false;
     e.reported = true;
     return true;

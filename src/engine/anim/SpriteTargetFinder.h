@@ -15,19 +15,19 @@ class SpriteTarget;
 
 class SpriteTargetFinder {
 public:
-    // `spec`: "" the object's own behaviours; "children" the object, then its descendants depth-first;
+    // `where`: "" the object's own behaviours; "children" the object, then its descendants depth-first;
     // anything else the object at that path below `root`. nullptr when there is none.
-    SpriteTarget* find(SceneObject& root, const std::string& spec);
-    // True the first time a missing `spec` is reported about (so each miss is reported once).
-    bool firstMiss(const std::string& spec);
+    SpriteTarget* find(SceneObject& root, const std::string& where);
+    // True the first time a missing `where` is reported about (so each miss is reported once).
+    bool firstMiss(const std::string& where);
 
 private:
     struct Entry {
-        std::string spec;
+        std::string where;
         Ref<Behaviour> target;
         bool reported = false;
     };
-    Entry& entry(const std::string& spec);
+    Entry& entry(const std::string& where);
     std::vector<Entry> entries_;
 };
 

@@ -20,22 +20,22 @@ std::string SoundClip::decodeWav(const void* bytes, size_t size, SoundClip& out)
     if (size > size_t(INT_MAX) / 4) return "the file is too large for a sound effect";
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
     if (!rw) return SDL_GetError();
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
+    if (!SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length))
         return std::string("not a readable WAV file: ") + SDL_GetError();
     struct Free {
         Uint8* p;
         ~Free() { SDL_FreeWAV(p); }
     } freeWav{buffer};
-    if (spec.channels < 1 || spec.channels > 2) return "only mono and stereo sounds are supported";
-    if (spec.freq < 4000 || spec.freq > 192000)
-        return "sample rate " + std::to_string(spec.freq) + " is out of range";
+    if (format.channels < 1 || format.channels > 2) return "only mono and stereo sounds are supported";
+    if (format.freq < 4000 || format.freq > 192000)
+        return "sample rate " + std::to_string(format.freq) + " is out of range";
 
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
-                                  spec.freq);
+    int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
+                                  format.channels, format.freq);
     if (built < 0) return std::string("cannot convert the samples: ") + SDL_GetError();
     std::vector<Uint8> work(size_t(length) * size_t(cvt.len_mult > 0 ? cvt.len_mult : 1));
     std::copy(buffer, buffer + length, work.begin());
@@ -45,8 +45,8 @@ std::string SoundClip::decodeWav(const void* bytes, size_t size, SoundClip& out)
         return std::string("cannot convert the samples: ") + SDL_GetError();
     size_t bytesOut = built > 0 ? size_t(cvt.len_cvt) : size_t(length);
 
-    out.sampleRate = spec.freq;
-    out.channels = spec.channels;
+    out.sampleRate = format.freq;
+    out.channels = format.channels;
     out.samples.resize(bytesOut / sizeof(int16_t));
     std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(int16_t));
     if (out.frames() == 0) return "the sound holds no samples";

@@ -71,7 +71,11 @@ std::string DataFolders::writeWhole(const fs::path& file, std::string_view bytes
     if (!folder.empty()) fs::create_directories(folder, ec);
     if (ec) return "cannot make the folder " + folder.string() + ": " + ec.message();
 
-    std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    // A hidden name beside the file, so the rename stays within one file system.
+    std::string hidden = file.filename().string();
+    hidden.insert(hidden.begin(), '.');
+    hidden += ".XXXXXX";
+    std::string temp = (folder / hidden).string();
     int fd = mkstemp(temp.data());
     if (fd < 0) return "cannot write into " + folder.string() + ": " + std::strerror(errno);
     auto fail = [&](const std::string& what) {

@@ -7,6 +7,8 @@
 //                  "filter": "bilinear" | "point"}
 //                 (rect in the picture's pixels from its top-left; pivot normalised from the
 //                 rectangle's bottom-left; every key optional)
+//                 Without it, a sprites.json manifest beside the picture (what the build's art
+//                 generator writes) gives the sprite's "pivot" and "pixelsPerUnit" under its name.
 //   names beginning "builtin/" are the engine's own pictures (BuiltinPictures.h).
 
 #include "engine/core/Engine.h"
@@ -50,6 +52,23 @@ bool readNumbers(const Json& j, float* out, size_t n) {
     return true;
 }
 
+// The pivot and pixels per unit of `name` from the manifest beside its picture, if any.
+Json manifestEntry(Engine& engine, const std::string& name, std::filesystem::path& manifestFile) {
+    Json entry = Json::object();
+    auto picture = findPicture(engine, name);
+    if (picture.empty()) return entry;
+    std::error_code ec;
+    auto file = picture.parent_path() / "sprites.json";
+    if (!std::filesystem::is_regular_file(file, ec)) return entry;
+    Json m;
+    if (!readJsonFile(file, m).empty() || !m.is_object() || !m.contains(name) || !m[name].is_object())
+        return entry;
+    for (const char* key : {"pivot", "pixelsPerUnit"})
+        if (m[name].contains(key)) entry[key] = m[name][key];
+    manifestFile = file;
+    return entry;
+}
+
 std::shared_ptr<void> loadSprite(Engine& engine, const std::string& name, std::string& error) {
     if (auto b = builtinSprite(name)) return b;
     auto jsonFile = engine.assets().locate("sprites/" + name + ".json");
@@ -61,6 +80,8 @@ std::shared_ptr<void> loadSprite(Engine& engine, const std::string& name, std::s
             error = where(jsonFile) + ": expected an object";
             return nullptr;
         }
+    } else {
+        j = manifestEntry(engine, name, jsonFile);
     }
     auto fail = [&](const std::string& what) {
         error = where(jsonFile) + ": " + what;

@@ -1,5 +1,6 @@
 #include "game/level/EnclosManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "game/level/LevelFinishGlobal.h"
 #include "game/level/VictoryManager.h"

@@ -1,5 +1,6 @@
 #include "game/sheep/SheepSleepMode.h"
 
+#include "engine/core/Scene.h"
 #include "game/sheep/Sheep.h"
 
 void SheepSleepMode::describe(eng::ClassBuilder<SheepSleepMode>& c) {

@@ -64,6 +64,27 @@ TEST_F(NavAgentWalk, RemainingDistanceNeverReadsAFalseZero) {
     EXPECT_EQ(agent->remainingDistance(), kInfinity);
 }
 
+TEST_F(NavAgentWalk, ADestinationOffTheMeshIsMovedOntoItAndReachedThere) {
+    const struct {
+        const char* what;
+        Vec3 asked;
+    } cases[] = {{"above the mud", {0, 2, -3}},
+                 {"beyond the south edge", {-8, 0, -12}},
+                 {"inside the fence", {2, 0.5f, 7}}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::NavAgent* agent = addAgent({-16, 0, -8});
+        ASSERT_TRUE(agent->setDestination(c.asked));
+        const Vec3 snapped = agent->destination();
+        EXPECT_LT(glm::distance(snapped, nav->samplePosition(c.asked, 5).position), 0.01f);
+        ASSERT_TRUE(playUntil(15, [&] { return agent->remainingDistance() == 0; }));
+        // So an arrival read as "the destination lies within 0.1 of the position" happens.
+        EXPECT_LT(glm::distance(agent->destination(), agent->object().position()), 0.01f);
+        agent->object().destroy();
+        engine.frame(kFrame);
+    }
+}
+
 TEST_F(NavAgentWalk, AnUnreachableGoalEndsWhereTheMeshComesClosest) {
     eng::NavAgent* agent = addAgent({0, 0, -8});
     ASSERT_TRUE(agent->setDestination({0, 0, 29})); // on the island, which no walk reaches
@@ -295,9 +316,46 @@ TEST_F(NavAgentWalk, AgentsKeepTheirPathsWhenTheCrowdGrowsOrTheMeshIsRebuilt) {
     addRow(1.5f);
     play(0.5f);
     ASSERT_EQ(nav->rebuild(), "");
-    for (auto* a : herd) EXPECT_TRUE(a->hasPath());
+    for (auto* a : herd)
+        EXPECT_TRUE(a->hasPath());
     play(12);
-    for (auto* a : herd) EXPECT_EQ(a->remainingDistance(), 0.0f);
+    for (auto* a : herd)
+        EXPECT_EQ(a->remainingDistance(), 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+// Notes where its object stands during the frame step and the late step.
+class PhaseProbe : public eng::Behaviour {
+public:
+    Vec3 atFrame{0}, atLate{0};
+    void onFrame() override { atFrame = object().position(); }
+    void onLateFrame() override { atLate = object().position(); }
+};
+
+TEST_F(NavAgentWalk, AgentsMoveAfterTheFrameStepsAndBeforeTheLateSteps) {
+    eng::NavAgent* agent = addAgent({-16, 0, 0});
+    auto* probe = agent->object().addComponent<PhaseProbe>();
+    agent->setDestination({16, 0, 0});
+    play(1);
+    engine.frame(kFrame);
+    EXPECT_NEAR(probe->atLate.x - probe->atFrame.x, agent->speed * kFrame, 1e-3f);
+}
+
+TEST_F(NavAgentWalk, WarpMovesTheAgentAndKeepsItsDestination) {
+    eng::NavAgent* agent = addAgent({-16, 0, 0});
+    agent->setDestination({16, 0, 0});
+    play(1);
+    EXPECT_FALSE(agent->warp({0, 0, 40})); // no mesh there: nothing changes
+    EXPECT_TRUE(agent->hasPath());
+    ASSERT_TRUE(agent->warp({10, 0.5f, -8}));
+    EXPECT_LT(glm::distance(agent->object().position(), Vec3(10, 0, -8)), 0.01f);
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_NEAR(agent->remainingDistance(), glm::distance(Vec3(10, 0, -8), Vec3(16, 0, 0)), 0.05f);
+    agent->setEnabled(false);
+    EXPECT_FALSE(agent->warp({0, 0, 0})); // only enabled agents warp
 }
 
 } // namespace

@@ -22,6 +22,7 @@ public:
     void start() {
         // One request per connection: an idle kept-alive connection would hold stop() for seconds.
         http.set_keep_alive_max_count(1);
+        http.set_tcp_nodelay(true);
         port_ = http.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { http.listen_after_bind(); });
         // stop() before the loop runs would be lost, so wait until it runs.

@@ -76,8 +76,8 @@ protected:
         gameFile = open(bin.c_str(), O_RDONLY | O_DIRECTORY); // no close-on-exec
         const std::string fd = std::to_string(gameFile);
         std::string script = "#!/bin/sh\n{ printf '%s\\n' \"$#\" \"$@\"; [ -e /proc/self/fd/" + fd +
-                             " ] && echo inherited; } > \"" + out.string() + ".part\"\n/bin/mv \"" + out.string() +
-                             ".part\" \"" + out.string() + "\"\n";
+                             " ] && echo inherited; } > \"" + out.string() + ".part\"\n/bin/mv \"" +
+                             out.string() + ".part\" \"" + out.string() + "\"\n";
         ASSERT_EQ(eng::DataFolders::writeWhole(bin / "xdg-open", script), "");
         chmod((bin / "xdg-open").c_str(), 0755);
         oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";

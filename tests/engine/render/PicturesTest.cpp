@@ -126,6 +126,26 @@ TEST(DownloadedPictures, ATextureMadeBeforeThePictureArrivesTakesItsSizeOrStaysA
     EXPECT_NE(textureData(*t)->version(), before) << "devices upload the new pixels";
 }
 
+TEST(SpriteAssets, GeneratedPicturesTakeTheirPivotAndScaleFromTheManifestBesideThem) {
+    TempDir tmp;
+    writeFile(tmp.path / "gen" / "sprites" / "sheep.png", encoded(Kind::Png, 64, 32, tmp.path));
+    writeFile(tmp.path / "gen" / "sprites" / "wolf.png", encoded(Kind::Png, 64, 32, tmp.path));
+    writeFile(tmp.path / "gen" / "sprites" / "sprites.json",
+              R"({"sheep": {"width": 64, "height": 32, "pivot": [0.5, 0.06], "pixelsPerUnit": 64}})");
+    writeFile(tmp.path / "game" / "sprites" / "wolf.json", R"({"pivot": [0.5, 0]})");
+    Engine engine;
+    engine.assets().folders = {tmp.path / "game", tmp.path / "gen"};
+    auto sheep = engine.assets().get<Sprite>("sheep");
+    ASSERT_TRUE(sheep);
+    EXPECT_EQ(sheep->pivot, Vec2(0.5f, 0.06f));
+    EXPECT_EQ(sheep->pixelsPerUnit, 64);
+    // A sprite's own settings file wins; a picture the manifest does not list keeps the defaults.
+    auto wolf = engine.assets().get<Sprite>("wolf");
+    ASSERT_TRUE(wolf);
+    EXPECT_EQ(wolf->pivot, Vec2(0.5f, 0));
+    EXPECT_EQ(wolf->pixelsPerUnit, 100);
+}
+
 TEST(SpriteAssets, LoadByNameWithTheSettingsBesideThePicture) {
     TempDir tmp;
     writeFile(tmp.path / "sprites" / "sheep.png", encoded(Kind::Png, 64, 32, tmp.path));
