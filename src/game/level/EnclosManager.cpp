@@ -21,7 +21,8 @@ void EnclosManager::describe(eng::ClassBuilder<EnclosManager>& c) {
     c.state("nbSheep", &EnclosManager::nbSheep);
     c.validate([](const EnclosManager& e) -> std::string {
         if (e.sprites.size() < kIcons)
-            return "sprites holds " + std::to_string(e.sprites.size()) + " icon renderers, expected at least 10";
+            return "sprites holds " + std::to_string(e.sprites.size()) +
+                   " icon renderers, expected at least 10";
         if (e.max < 1) return "max must be 1 or more, got " + std::to_string(e.max);
         return {};
     });
@@ -49,7 +50,8 @@ void EnclosManager::onTriggerExit(eng::Collider& other) {
 void EnclosManager::SheepExit(eng::SceneObject& sheepObject) {
     Sheep* sheep = sheepObject.getComponent<Sheep>();
     if (!sheep) return;
-    bool counted = std::any_of(mySheep.begin(), mySheep.end(), [sheep](const eng::Ref<Sheep>& s) { return s.get() == sheep; });
+    bool counted = std::any_of(mySheep.begin(), mySheep.end(),
+                               [sheep](const eng::Ref<Sheep>& s) { return s.get() == sheep; });
     // The inside of a pen is the side of greater world z.
     if (sheepObject.position().z > object().position().z && !counted) {
         ++nbSheep;
@@ -60,8 +62,10 @@ void EnclosManager::SheepExit(eng::SceneObject& sheepObject) {
     UpdateSprite();
     if (nbSheep == max) {
         if (eng::AnimationController* a = animator.get()) a->play(animationToPlayWhenFull);
-        if (VictoryManager* v = manager.get()) v->Finish();
-        else log().error("Can't find VictoryManager for " + object().name());
+        if (VictoryManager* v = manager.get())
+            v->Finish();
+        else
+            log().error("Can't find VictoryManager for " + object().name());
     }
 }
 

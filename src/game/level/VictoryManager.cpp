@@ -1,7 +1,7 @@
 #include "game/level/VictoryManager.h"
 
-#include "game/level/EnclosManager.h"
 #include "engine/core/Scene.h"
+#include "game/level/EnclosManager.h"
 #include "game/level/LevelFinishGlobal.h"
 
 void VictoryManager::describe(eng::ClassBuilder<VictoryManager>& c) {

@@ -10,10 +10,10 @@ class VictoryManager : public eng::Behaviour {
 public:
     static void describe(eng::ClassBuilder<VictoryManager>& c);
 
-    eng::Ref<eng::SceneObject> target;   // level data: the victory object, inactive until the level is won
-    int32_t currentLevel = 0;            // level data: this level's index in the record of wins, 0..4
+    eng::Ref<eng::SceneObject> target; // level data: the victory object, inactive until the level is won
+    int32_t currentLevel = 0;          // level data: this level's index in the record of wins, 0..4
     std::vector<eng::Ref<EnclosManager>> enclos; // state: every active pen, found at start
-    int32_t dispo = 0;                   // state: full-pen reports received
+    int32_t dispo = 0;                           // state: full-pen reports received
 
     void onStart() override;
     // One pen has become full.

@@ -16,7 +16,9 @@ void BalloonHit::onContactBegin(const eng::Contact& c) {
     if (c.other && c.other->compareTag("Player")) Hit(c.relativeVelocity * -2.0f);
 }
 
-void BalloonHit::onContactStay(const eng::Contact& c) { onContactBegin(c); }
+void BalloonHit::onContactStay(const eng::Contact& c) {
+    onContactBegin(c);
+}
 
 void BalloonHit::Hit(eng::Vec3 forces) {
     if (glm::length(forces) >= 10) return;

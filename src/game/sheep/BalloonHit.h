@@ -10,8 +10,8 @@ public:
     static void describe(eng::ClassBuilder<BalloonHit>& c);
 
     std::shared_ptr<eng::SoundClip> whenPlayerhit; // level data: the bounce sound
-    eng::Ref<eng::SoundSource> audioSources;      // level data: plays it
-    eng::Ref<eng::PhysicsBody> _rigidbody;        // state: the balloon's body, found at start
+    eng::Ref<eng::SoundSource> audioSources;       // level data: plays it
+    eng::Ref<eng::PhysicsBody> _rigidbody;         // state: the balloon's body, found at start
 
     void onStart() override;
     void onContactBegin(const eng::Contact& c) override;

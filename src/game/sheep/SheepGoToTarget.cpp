@@ -6,7 +6,8 @@
 
 void SheepGoToTarget::describe(eng::ClassBuilder<SheepGoToTarget>& c) {
     c.field("targetPosition", &SheepGoToTarget::targetPosition, "centre of the destination");
-    c.field("raduis", &SheepGoToTarget::raduis, "half-width of the random square around it, units; default 0");
+    c.field("raduis", &SheepGoToTarget::raduis,
+            "half-width of the random square around it, units; default 0");
 }
 ENG_REGISTER(SheepGoToTarget)
 

@@ -9,7 +9,7 @@ public:
     static void describe(eng::ClassBuilder<SheepGoToTarget>& c);
 
     eng::Ref<eng::SceneObject> targetPosition; // level data: centre of the destination
-    float raduis = 0;                          // level data: half-width of the random square, units; default 0
+    float raduis = 0; // level data: half-width of the random square, units; default 0
 
     void onTriggerEnter(eng::Collider& other) override;
 };

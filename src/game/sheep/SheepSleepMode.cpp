@@ -14,12 +14,15 @@ void SheepSleepMode::onCreate() {
     allSheeps.clear();
     scene().forEachObject([this](eng::SceneObject& o) {
         if (!o.activeInHierarchy()) return;
-        for (Sheep* s : o.getComponents<Sheep>()) allSheeps.emplace_back(s);
+        for (Sheep* s : o.getComponents<Sheep>())
+            allSheeps.emplace_back(s);
     });
     pass();
 }
 
-void SheepSleepMode::onPhysicsStep() { pass(); }
+void SheepSleepMode::onPhysicsStep() {
+    pass();
+}
 
 void SheepSleepMode::pass() {
     eng::SceneObject* aim = Aim.get();

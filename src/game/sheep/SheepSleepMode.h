@@ -10,8 +10,8 @@ class SheepSleepMode : public eng::Behaviour {
 public:
     static void describe(eng::ClassBuilder<SheepSleepMode>& c);
 
-    eng::Ref<eng::SceneObject> Aim;      // level data: the reference point (the shepherd, the camera)
-    float distance = 20;                 // level data: waking radius, units; default 20
+    eng::Ref<eng::SceneObject> Aim;         // level data: the reference point (the shepherd, the camera)
+    float distance = 20;                    // level data: waking radius, units; default 20
     std::vector<eng::Ref<Sheep>> allSheeps; // state: the sheep managed, found when created
 
     void onCreate() override;

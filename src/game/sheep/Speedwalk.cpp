@@ -12,7 +12,9 @@ void Speedwalk::describe(eng::ClassBuilder<Speedwalk>& c) {
 }
 ENG_REGISTER(Speedwalk)
 
-void Speedwalk::onEnable() { objectsAffected.clear(); }
+void Speedwalk::onEnable() {
+    objectsAffected.clear();
+}
 
 void Speedwalk::onFrame() {
     eng::Vec3 dir = object().forward();

@@ -8,7 +8,7 @@ class Speedwalk : public eng::Behaviour {
 public:
     static void describe(eng::ClassBuilder<Speedwalk>& c);
 
-    float speed = 1;                                     // level data: units/s along the forward axis; default 1
+    float speed = 1; // level data: units/s along the forward axis; default 1
     std::vector<eng::Ref<eng::SceneObject>> objectsAffected; // state: carried objects, in order of entry
 
     // Stops carrying `pObj` (its first entry): true when it was carried.
