@@ -13,7 +13,9 @@ void BalloonHit::onStart() {
 }
 
 void BalloonHit::onContactBegin(const eng::Contact& c) {
-    if (c.other && c.other->compareTag("Player")) Hit(c.relativeVelocity * -2.0f);
+    // The balloon's velocity relative to the shepherd (the contact reports the other side's relative
+    // to ours), so that -2 times it pushes the balloon away from the shepherd, not into it.
+    if (c.other && c.other->compareTag("Player")) Hit(-c.relativeVelocity * -2.0f);
 }
 
 void BalloonHit::onContactStay(const eng::Contact& c) {
