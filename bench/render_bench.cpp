@@ -86,12 +86,12 @@ void softwareFrame(benchmark::State& state, bool ground, int sprites) {
     state.counters["triangles"] = world->lastStats().triangles;
 }
 
-void windowFrame(benchmark::State& state, bool software) {
+void windowFrame(benchmark::State& state, bool software, bool ground) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
-    SpriteField field(true);
+    SpriteField field(ground);
     WindowOptions o;
     o.size = {float(kWidth), float(kHeight)};
     o.vsync = false;
@@ -120,7 +120,9 @@ void windowFrame(benchmark::State& state, bool software) {
 BENCHMARK_CAPTURE(softwareFrame, Sprites1000, false, kSprites)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(softwareFrame, TiledGround, true, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(softwareFrame, Sprites1000OnTiledGround, true, kSprites)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(windowFrame, Sprites1000OnTiledGround, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(windowFrame, Sprites1000OnTiledGroundSoftware, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(windowFrame, Sprites1000, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(windowFrame, Sprites1000OnTiledGround, false, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(windowFrame, Sprites1000Software, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(windowFrame, Sprites1000OnTiledGroundSoftware, true, true)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
