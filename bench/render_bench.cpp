@@ -125,4 +125,3 @@ BENCHMARK_CAPTURE(windowFrame, Sprites1000OnTiledGround, false, true)->Unit(benc
 BENCHMARK_CAPTURE(windowFrame, Sprites1000Software, true, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(windowFrame, Sprites1000OnTiledGroundSoftware, true, true)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
