@@ -53,6 +53,12 @@ Bounds BoxCollider::bounds() const {
     return {c - ext, c + ext};
 }
 
+bool BoxCollider::shapeKey(const Vec3& scale, ShapeKey& key) const {
+    Vec3 h = 0.5f * glm::max(size_, Vec3(0)) * glm::abs(scale);
+    key = {2, h.x, h.y, h.z};
+    return true;
+}
+
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(const Vec3& scale) {
     Vec3 h = 0.5f * glm::max(size_, Vec3(0)) * glm::abs(scale);
     btVector3 half(h.x, h.y, h.z);

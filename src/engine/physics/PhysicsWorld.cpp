@@ -36,19 +36,48 @@ template <class T> void eraseValue(std::vector<T>& v, const T& x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
 }
 
+// What the pair filter needs, kept in Bullet's broadphase proxies so that it reads nothing else (Bullet
+// asks it for every overlapping pair at every step): group = layer | flags, mask = the layers it meets.
+enum FilterFlags : uint32_t {
+    kLayerBits = 31u,
+    kHasBody = 1u << 5,
+    kDynamic = 1u << 6,
+    kTrigger = 1u << 7,
+    kCollides = 1u << 8,
+    kFollower = 1u << 9,
+    kByParts = 1u << 10, // a body whose colliders have layers of their own: rays look at each
+};
+
+int filterGroup(const PhysicsProxy& p) {
+    uint32_t g = uint32_t(p.layer) & kLayerBits;
+    if (p.body) g |= kHasBody;
+    if (p.dynamic) g |= kDynamic;
+    if (p.trigger) g |= kTrigger;
+    if (p.collides) g |= kCollides;
+    if (p.follower) g |= kFollower;
+    if (p.byParts) g |= kByParts;
+    return int(g);
+}
+
+int filterMask(const Settings& s, int layer) {
+    uint32_t m = 0;
+    for (int other = 0; other < Settings::kLayers; ++other)
+        if (s.layersCollide(layer, other)) m |= 1u << other;
+    return int(m);
+}
+
 // Keeps the pairs that can never matter out of Bullet's broadphase (see the header for the rules).
 struct PairFilter : btOverlapFilterCallback {
-    explicit PairFilter(const Settings& s) : settings(s) {}
-    const Settings& settings;
-
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        const PhysicsProxy* a = proxyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
-        const PhysicsProxy* b = proxyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-        if (!a || !b || !a->collides || !b->collides) return false;
-        if (!a->body && !b->body) return false;          // static against static
-        if (a->body && a->body == b->body) return false; // one body's own colliders
-        if (!a->trigger && !b->trigger && !a->dynamic && !b->dynamic) return false; // nothing to push
-        return settings.layersCollide(a->layer, b->layer);
+        const uint32_t g0 = uint32_t(p0->m_collisionFilterGroup), g1 = uint32_t(p1->m_collisionFilterGroup);
+        if (!(g0 & g1 & kCollides)) return false;
+        if (!((g0 | g1) & kHasBody)) return false;              // static against static
+        if (!((g0 | g1) & (kTrigger | kDynamic))) return false; // two solids and nothing simulated
+        if (!((uint32_t(p0->m_collisionFilterMask) >> (g1 & kLayerBits)) & 1u)) return false; // the matrix
+        if (((g0 | g1) & kFollower) && (g0 & g1 & kHasBody)) // a body never meets its own colliders
+            return proxyOf(static_cast<btCollisionObject*>(p0->m_clientObject))->body !=
+                   proxyOf(static_cast<btCollisionObject*>(p1->m_clientObject))->body;
+        return true;
     }
 };
 
@@ -73,48 +102,150 @@ SystemRegistrar registrar(0, [](Scene& s) { return std::make_unique<PhysicsWorld
 
 } // namespace
 
-// Walks the broadphase along the ray and tests each collider on its own, so a body's colliders are
-// filtered by their own layers and trigger flags.
-struct PhysicsWorld::RaySearch : btBroadphaseRayCallback {
+// Walks Bullet's broadphase trees along the ray, nearest boxes first, and tests each collider on its own
+// (a body's colliders are filtered by their own layers and trigger flags). Whatever lies beyond the best
+// hit so far is never visited.
+struct PhysicsWorld::RaySearch {
     RaySearch(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
-        : from(btTransform::getIdentity()), to(btTransform::getIdentity()), mask(mask), triggers(triggers) {
+        : origin(from), length((to - from).length()), mask(mask), triggers(triggers) {
+        this->from.setIdentity();
         this->from.setOrigin(from);
+        this->to.setIdentity();
         this->to.setOrigin(to);
-        btVector3 dir = (to - from).normalized();
+        direction = (to - from) / length;
         for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
+            inverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+            signs[i] = inverse[i] < 0;
         }
-        m_lambda_max = dir.dot(to - from);
     }
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (hit.m_closestHitFraction == 0) return false;
+    // The collider of the nearest hit.
+    Collider* hitCollider() const {
+        if (hit.collider || !hit.m_collisionObject) return hit.collider;
+        const PhysicsProxy* p = proxyOf(hit.m_collisionObject);
+        return p ? p->collider : nullptr;
+    }
+
+    // The farthest distance still worth looking at.
+    btScalar reach() const { return hit.m_closestHitFraction * length; }
+
+    // Walks both trees (Bullet keeps moving and resting proxies apart) as one, so a hit in either
+    // prunes the other.
+    void walk(const btDbvt (&trees)[2]) {
+        stack.clear();
+        Visit roots[2];
+        int n = 0;
+        for (const btDbvt& tree : trees) {
+            btScalar enter;
+            if (tree.m_root && entersBox(tree.m_root, enter)) roots[n++] = {tree.m_root, enter};
+        }
+        if (n == 2 && roots[0].enter < roots[1].enter) std::swap(roots[0], roots[1]);
+        for (int i = 0; i < n; ++i)
+            stack.push_back(roots[i]);
+        while (!stack.empty()) {
+            const Visit v = stack.back();
+            stack.pop_back();
+            if (v.enter > reach()) continue; // a nearer hit was found since it was pushed
+            if (v.node->isleaf()) {
+                process(static_cast<const btBroadphaseProxy*>(v.node->data));
+                continue;
+            }
+            btScalar e0, e1;
+            const bool in0 = entersBox(v.node->childs[0], e0), in1 = entersBox(v.node->childs[1], e1);
+            // The tree's nodes lie all over memory: start loading the next level now.
+            if (in0) prefetchBelow(v.node->childs[0]);
+            if (in1) prefetchBelow(v.node->childs[1]);
+            // The nearer child is popped first.
+            if (in0 && in1) {
+                const bool firstNearer = e0 <= e1;
+                stack.push_back(firstNearer ? Visit{v.node->childs[1], e1} : Visit{v.node->childs[0], e0});
+                stack.push_back(firstNearer ? Visit{v.node->childs[0], e0} : Visit{v.node->childs[1], e1});
+            } else if (in0) {
+                stack.push_back({v.node->childs[0], e0});
+            } else if (in1) {
+                stack.push_back({v.node->childs[1], e1});
+            }
+        }
+    }
+
+    static void prefetchBelow(const btDbvtNode* node) {
+        if (node->isleaf()) {
+            __builtin_prefetch(node->data);
+        } else {
+            __builtin_prefetch(node->childs[0]);
+            __builtin_prefetch(node->childs[1]);
+        }
+    }
+
+    bool entersBox(const btDbvtNode* node, btScalar& enter) const {
+        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+        return btRayAabb2(origin, inverse, signs, bounds, enter, 0, reach());
+    }
+
+    void process(const btBroadphaseProxy* proxy) {
+        // Most candidates are turned down from the broadphase's own words, without reading further.
+        const uint32_t g = uint32_t(proxy->m_collisionFilterGroup);
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        const PhysicsProxy* p = proxyOf(o);
-        if (!p) return true;
-        if (p->collider) {
-            test(*p->collider, o, o->getCollisionShape(), o->getWorldTransform());
-        } else if (p->body && p->body->compound_) {
-            const btCompoundShape& compound = *p->body->compound_;
-            for (int i = 0; i < compound.getNumChildShapes(); ++i)
-                test(*p->body->parts_[size_t(i)], o, compound.getChildShape(i),
-                     o->getWorldTransform() * compound.getChildTransform(i));
+        if (!(g & kByParts)) {
+            if (!((mask >> (g & kLayerBits)) & 1u) || ((g & kTrigger) && !triggers)) return;
+            test(nullptr, o, o->getCollisionShape(),
+                 o->getWorldTransform()); // its collider is found on a hit
+            return;
         }
-        return true;
+        const PhysicsProxy* p = proxyOf(o);
+        if (!p || !p->body || p->body->parts_.empty()) return;
+        const PhysicsBody& b = *p->body;
+        for (size_t i = 0; i < b.parts_.size(); ++i) {
+            Collider& c = *b.parts_[i];
+            if (!((mask >> c.proxy_.layer) & 1u)) continue;
+            if (b.compound_)
+                test(&c, o, b.compound_->getChildShape(int(i)),
+                     o->getWorldTransform() * b.compound_->getChildTransform(int(i)));
+            else
+                test(&c, o, o->getCollisionShape(), o->getWorldTransform());
+        }
     }
 
-    void test(Collider& c, btCollisionObject* o, const btCollisionShape* shape, const btTransform& at) {
-        if (!((mask >> c.object().layer()) & 1u)) return;
-        if (c.isTrigger() && !triggers) return;
-        hit.testing = &c;
+    // `c` is nullptr for an object that is one collider (see hitCollider).
+    void test(Collider* c, btCollisionObject* o, const btCollisionShape* shape, const btTransform& at) {
+        hit.testing = c;
+        if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            // The most common shape, solved exactly: |origin + t dir - centre| = r for the smallest t >= 0.
+            const btVector3 oc = origin - at.getOrigin();
+            const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+            const btScalar b = oc.dot(direction), c2 = oc.length2() - r * r;
+            const btScalar d = b * b - c2;
+            if (c2 <= 0 || d < 0) return; // starts inside (it passes out unseen), or misses
+            const btScalar t = -b - std::sqrt(d);
+            if (t < 0 || t >= reach()) return;
+            hit.m_closestHitFraction = t / length;
+            hit.m_collisionObject = o;
+            hit.normal = (oc + direction * t) / (r > 0 ? r : 1);
+            hit.collider = c;
+            return;
+        }
         btCollisionWorld::rayTestSingle(from, to, o, shape, at, hit);
     }
 
+    struct Visit {
+        const btDbvtNode* node;
+        btScalar enter;
+    };
+    btVector3 origin;
+    btScalar length;
+    btVector3 direction;
+    btVector3 inverse;
+    unsigned int signs[3];
     btTransform from, to;
     uint32_t mask;
     bool triggers;
     ClosestHit hit;
+    std::vector<Visit>& stack = scratch(); // kept from ray to ray
+
+    static std::vector<Visit>& scratch() {
+        thread_local std::vector<Visit> s;
+        return s;
+    }
 };
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), settings_(scene.engine().settings()) {
@@ -122,7 +253,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), settings_(scene.engine
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    filter_ = std::make_unique<PairFilter>(settings_);
+    filter_ = std::make_unique<PairFilter>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
     world_->setGravity(toBt(settings_.gravity));
@@ -181,12 +312,7 @@ void PhysicsWorld::place(Collider& c, uint32_t serial) {
 
     // An object of its own: static geometry, or a trigger or mesh that follows its body.
     const bool follower = body != nullptr;
-    Vec3 scale = c.object().lossyScale();
-    if (!c.shape_ || c.shapeDirty_ || scale != c.shapeScale_) {
-        c.shape_ = c.makeShape(scale);
-        c.shapeScale_ = scale;
-        c.shapeDirty_ = false;
-    }
+    ensureShape(c);
     std::unique_ptr<btCollisionObject> o;
     if (follower)
         o = std::make_unique<btRigidBody>(0, nullptr, c.shape_.get());
@@ -201,14 +327,15 @@ void PhysicsWorld::place(Collider& c, uint32_t serial) {
     flags |= follower ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
-    c.proxy_ = PhysicsProxy{&c, body, c.object().layer(), c.isTrigger(), false, true};
+    c.proxy_ = PhysicsProxy{&c, body, c.object().layer(), c.isTrigger(), false, true, follower};
     o->setUserPointer(&c.proxy_);
     if (follower) {
         o->forceActivationState(DISABLE_DEACTIVATION);
-        world_->addRigidBody(static_cast<btRigidBody*>(o.get()));
+        world_->addRigidBody(static_cast<btRigidBody*>(o.get()), filterGroup(c.proxy_),
+                             filterMask(settings_, c.proxy_.layer));
     } else {
         o->forceActivationState(ISLAND_SLEEPING);
-        world_->addCollisionObject(o.get());
+        world_->addCollisionObject(o.get(), filterGroup(c.proxy_), filterMask(settings_, c.proxy_.layer));
         wakeForOneStep(*o);
     }
     c.own_ = std::move(o);
@@ -299,6 +426,29 @@ void PhysicsWorld::reattachAll(PhysicsBody& b) {
     }
 }
 
+void PhysicsWorld::ensureShape(Collider& c) {
+    const Vec3 scale = c.object().lossyScale();
+    if (c.shape_ && !c.shapeDirty_ && scale == c.shapeScale_) return;
+    c.shapeScale_ = scale;
+    c.shapeDirty_ = false;
+    Collider::ShapeKey key;
+    if (!c.shapeKey(scale, key)) {
+        c.shape_ = c.makeShape(scale);
+        return;
+    }
+    std::weak_ptr<btCollisionShape>& slot = shapes_[{key.kind, key.a, key.b, key.c}];
+    std::shared_ptr<btCollisionShape> shared = slot.lock();
+    if (!shared) {
+        shared = c.makeShape(scale);
+        slot = shared;
+        if (shapes_.size() > 64 && shapes_.size() > 2 * shapesAlive_) {
+            std::erase_if(shapes_, [](auto& entry) { return entry.second.expired(); });
+            shapesAlive_ = shapes_.size();
+        }
+    }
+    c.shape_ = std::move(shared);
+}
+
 // --- pending changes ---
 
 void PhysicsWorld::colliderShapeChanged(Collider& c) {
@@ -371,12 +521,7 @@ void PhysicsWorld::rebuild(PhysicsBody& b) {
     const btTransform pose = poseOf(o);
     b.remoteParts_ = false;
     for (Collider* p : b.parts_) {
-        Vec3 scale = p->object().lossyScale();
-        if (!p->shape_ || p->shapeDirty_ || scale != p->shapeScale_) {
-            p->shape_ = p->makeShape(scale);
-            p->shapeScale_ = scale;
-            p->shapeDirty_ = false;
-        }
+        ensureShape(*p);
         p->poseSeen_ = p->object().poseVersion();
         if (&p->object() != &o) b.remoteParts_ = true;
     }
@@ -426,10 +571,14 @@ void PhysicsWorld::rebuild(PhysicsBody& b) {
     b.rigid_->setSleepingThresholds(kSleepLinear, kSleepAngular);
     b.rigid_->forceActivationState(b.kinematic_ ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     b.rigid_->setDeactivationTime(0);
+    const bool single = b.parts_.size() == 1 && &b.parts_[0]->object() == &o;
     b.proxy_ = PhysicsProxy{
         b.parts_.size() == 1 ? b.parts_[0] : nullptr, &b, o.layer(), false, !b.kinematic_, !b.parts_.empty()};
+    b.proxy_.byParts = !single;
+    for (Collider* p : b.parts_)
+        p->proxy_.layer = p->object().layer(); // what rays look at
     b.rigid_->setUserPointer(&b.proxy_);
-    world_->addRigidBody(b.rigid_.get());
+    world_->addRigidBody(b.rigid_.get(), filterGroup(b.proxy_), filterMask(settings_, b.proxy_.layer));
     b.applyGravity();
     b.applyDamping();
     b.applyFreeze();
@@ -441,19 +590,23 @@ void PhysicsWorld::rebuild(PhysicsBody& b) {
 // --- transforms ---
 
 void PhysicsWorld::syncTransforms() {
-    sync(false);
+    sync(false, true);
 }
 
-void PhysicsWorld::sync(bool forStep) {
+void PhysicsWorld::sync(bool forStep, bool withBodies) {
     flush();
     std::vector<Collider*> moved; // colliders that may belong to another body now
     for (PhysicsBody* b : bodies_) {
+        if (!withBodies) break;
         if (!b->inBullet_) continue;
         SceneObject& o = b->object();
         if (forStep && o.layer() != b->proxy_.layer) {
             b->proxy_.layer = o.layer();
             refreshPairs(*b->rigid_);
         }
+        if (forStep && b->proxy_.byParts)
+            for (Collider* p : b->parts_)
+                p->proxy_.layer = p->object().layer();
         if (o.poseVersion() != b->poseSeen_) pushBody(*b);
         if (b->remoteParts_) updateParts(*b, moved);
         if (forStep && b->rigid_) b->stepVelocity_ = toVec3(b->rigid_->getLinearVelocity());
@@ -553,6 +706,10 @@ void PhysicsWorld::wakeForOneStep(btCollisionObject& o) {
 }
 
 void PhysicsWorld::refreshPairs(btCollisionObject& o) {
+    // The layer changed: new filter words, and the pairs found again under them.
+    const PhysicsProxy& p = *proxyOf(&o);
+    o.getBroadphaseHandle()->m_collisionFilterGroup = filterGroup(p);
+    o.getBroadphaseHandle()->m_collisionFilterMask = filterMask(settings_, p.layer);
     world_->refreshBroadphaseProxy(&o);
     if (o.isStaticObject())
         wakeForOneStep(o);
@@ -591,13 +748,16 @@ void PhysicsWorld::writeBack() {
 
 void PhysicsWorld::physicsStep(Scene&, float dt) {
     ++steps_;
-    sync(true);
+    sync(true, true);
     world_->stepSimulation(dt, 0, dt);
     for (btCollisionObject* o : woken_)
         o->setActivationState(ISLAND_SLEEPING);
     woken_.clear();
     writeBack();
-    events_->collect(*dispatcher_, uint32_t(steps_));
+    // Bodies are where Bullet put them; only the colliders that follow them are behind. Rays cast
+    // before anything else moves need no full pass.
+    sync(false, false);
+    events_->collect(*dispatcher_, uint32_t(scene_.behaviourEpoch()));
     events_->deliver();
 }
 
@@ -610,7 +770,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
         !std::isfinite(origin.x + origin.y + origin.z))
         return std::nullopt;
     if (!pendingBodies_.empty() || !pendingColliders_.empty() || scene_.poseEpoch() != syncedEpoch_)
-        sync(false);
+        sync(false, true);
 
     const Vec3 dir = direction / length;
     const float reach = std::min(maxDistance, kLongestRay);
@@ -619,11 +779,12 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     const bool hitTriggers =
         triggers == TriggerRays::FromSettings ? settings_.raysHitTriggers : triggers == TriggerRays::Hit;
     RaySearch search(from, to, mask, hitTriggers);
-    broadphase_->rayTest(from, to, search);
-    if (!search.hit.collider) return std::nullopt;
+    search.walk(broadphase_->m_sets);
+    Collider* collider = search.hitCollider();
+    if (!collider) return std::nullopt;
 
     RaycastHit hit;
-    hit.collider = search.hit.collider;
+    hit.collider = collider;
     hit.body = hit.collider->body_;
     hit.object = &hit.collider->hitObject();
     hit.distance = search.hit.m_closestHitFraction * reach;

@@ -17,16 +17,19 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
-class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btCollisionShape;
+struct btDbvtBroadphase;
 struct btOverlapFilterCallback;
 
 namespace eng {
@@ -85,6 +88,9 @@ private:
     void reattachAll(PhysicsBody& b);
     uint32_t nextSerial() { return ++serial_; }
 
+    // The collider's shape brought up to date (shared with colliders of the same shape).
+    void ensureShape(Collider& c);
+
     // --- pending changes ---
     void colliderShapeChanged(Collider& c);
     void bodyChanged(PhysicsBody& b);
@@ -94,7 +100,9 @@ private:
     void takeOut(PhysicsBody& b);
 
     // --- transforms ---
-    void sync(bool layers);
+    // Pushes what game code moved (bodies too, unless withBodies is false); forStep also applies layer
+    // changes and notes the velocities contacts report.
+    void sync(bool forStep, bool withBodies);
     void pushBody(PhysicsBody& b);
     void pushOwn(Collider& c);
     void updateParts(PhysicsBody& b, std::vector<Collider*>& moved);
@@ -106,7 +114,7 @@ private:
     const Settings& settings_;
     std::unique_ptr<btCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
@@ -118,6 +126,8 @@ private:
     std::vector<Collider*> pendingColliders_;
     std::vector<PhysicsBody*> pendingBodies_;
     std::vector<btCollisionObject*> woken_; // static objects active for one step
+    std::map<std::tuple<int, float, float, float>, std::weak_ptr<btCollisionShape>> shapes_;
+    size_t shapesAlive_ = 0; // entries after the last clean-up
     uint32_t serial_ = 0;
     unsigned long long steps_ = 0;
     uint64_t syncedEpoch_ = ~0ull;
