@@ -51,8 +51,10 @@ public:
     // --- queries ---
     // The nearest collider along the ray from `origin` towards `direction` (any length but zero) within
     // `maxDistance`. `layerMask` has one bit per layer (default: every layer but the one rays ignore);
-    // trigger zones count as `triggers` says. Rays see transforms written up to the moment of the call.
-    // A ray that starts inside a solid shape passes out of it without a hit.
+    // trigger zones count as `triggers` says. Rays see transforms written and colliders switched up to the
+    // moment of the call; a layer changed at run time counts from the next step, as for collisions.
+    // A ray that starts inside a sphere, box or capsule passes out of it unseen; mesh faces stop rays
+    // from either side.
     std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kNoLimit,
                                       std::optional<uint32_t> layerMask = {},
                                       TriggerRays triggers = TriggerRays::FromSettings);
