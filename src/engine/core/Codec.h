@@ -73,7 +73,9 @@ bool resolveComponentPath(const Json& j, ReadContext& ctx, SceneObject*& obj, in
 // --- enumerations: register names once with ENG_ENUM ---
 template <class E> struct EnumTable {
     static inline std::vector<std::pair<std::string, int>> names;
-    static inline std::string typeName;
+    // A literal, so it is set before any registrar runs (a std::string here would be initialised again
+    // after the registrars and lose the name).
+    static inline const char* typeName = "";
 };
 template <class E> struct EnumRegistrar {
     EnumRegistrar(const char* typeName, std::vector<std::pair<std::string, int>> names) {
@@ -91,7 +93,7 @@ template <class R> struct RecordTable {
         std::function<Json(const R&)> write;
     };
     static inline std::vector<Field> fields;
-    static inline std::string typeName;
+    static inline const char* typeName = ""; // a literal, as EnumTable's
 };
 template <class R> class RecordBuilder {
 public:
@@ -310,14 +312,14 @@ template <class R> inline constexpr bool kIsRecord = false;
 
 template <class R> struct Codec<R, std::enable_if_t<kIsRecord<R>>> {
     static bool read(const Json& j, R& out, ReadContext& ctx) {
-        if (!j.is_object()) return ctx.fail("expected an object (" + RecordTable<R>::typeName + ")", j);
+        if (!j.is_object()) return ctx.fail(std::string("expected an object (") + RecordTable<R>::typeName + ")", j);
         std::string base = ctx.fieldPath;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const typename RecordTable<R>::Field* f = nullptr;
             for (auto& fi : RecordTable<R>::fields)
                 if (fi.name == it.key()) f = &fi;
             ctx.fieldPath = base + "." + it.key();
-            if (!f) return ctx.failText("unknown field of " + RecordTable<R>::typeName);
+            if (!f) return ctx.failText(std::string("unknown field of ") + RecordTable<R>::typeName);
             if (!f->read(out, it.value(), ctx)) return false;
         }
         ctx.fieldPath = base;
