@@ -14,7 +14,7 @@ static bool nonNegative(const Vec3& v) {
 }
 
 static std::string vecText(const Vec3& v) {
-    return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+    return Codec<Vec3>::write(v).dump();
 }
 
 void BoxCollider::describe(ClassBuilder<BoxCollider>& c) {

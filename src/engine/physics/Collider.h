@@ -72,6 +72,7 @@ private:
     friend class PhysicsWorld;
     friend class PhysicsBody;
     friend class PhysicsEvents;
+    friend class RaySearch;
 
     // How the collider sits in the world.
     enum class Mode : uint8_t {

@@ -86,6 +86,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class PhysicsEvents;
+    friend class RaySearch;
     friend class Collider;
 
     // Builds the Bullet side if a change is pending; false when the body is not in a world.

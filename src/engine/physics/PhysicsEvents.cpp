@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsBody.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -24,7 +25,7 @@ SceneObject& receiverOf(const Collider& c) {
 
 Collider* PhysicsEvents::colliderAt(const btCollisionObject* o, int childIndex) {
     // The object's own collider, or the part of a body made of several.
-    auto* p = static_cast<const PhysicsProxy*>(o->getUserPointer());
+    const PhysicsProxy* p = proxyOf(o);
     if (!p) return nullptr;
     if (p->collider) return p->collider;
     if (p->body && childIndex >= 0 && size_t(childIndex) < p->body->parts_.size())
@@ -41,7 +42,7 @@ uint32_t PhysicsEvents::listeners(const btCollisionObject* co) const {
     auto* o = const_cast<btCollisionObject*>(co);
     if (uint32_t(o->getUserIndex2()) != epoch_) {
         uint32_t m = 0;
-        if (const auto* p = static_cast<const PhysicsProxy*>(o->getUserPointer())) {
+        if (const PhysicsProxy* p = proxyOf(o)) {
             SceneObject& receiver = p->body ? p->body->object() : p->collider->object();
             for (auto& b : receiver.behaviours())
                 m |= b->moments();

@@ -3,8 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsEvents.h"
+#include "engine/physics/RaySearch.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
@@ -21,10 +23,6 @@ namespace {
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 
-PhysicsProxy* proxyOf(const btCollisionObject* o) {
-    return static_cast<PhysicsProxy*>(o->getUserPointer());
-}
-
 btTransform poseOf(const SceneObject& o) {
     return toBt(o.position(), o.rotation());
 }
@@ -36,217 +34,9 @@ template <class T> void eraseValue(std::vector<T>& v, const T& x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
 }
 
-// What the pair filter needs, kept in Bullet's broadphase proxies so that it reads nothing else (Bullet
-// asks it for every overlapping pair at every step): group = layer | flags, mask = the layers it meets.
-enum FilterFlags : uint32_t {
-    kLayerBits = 31u,
-    kHasBody = 1u << 5,
-    kDynamic = 1u << 6,
-    kTrigger = 1u << 7,
-    kCollides = 1u << 8,
-    kFollower = 1u << 9,
-    kByParts = 1u << 10, // a body whose colliders have layers of their own: rays look at each
-};
-
-int filterGroup(const PhysicsProxy& p) {
-    uint32_t g = uint32_t(p.layer) & kLayerBits;
-    if (p.body) g |= kHasBody;
-    if (p.dynamic) g |= kDynamic;
-    if (p.trigger) g |= kTrigger;
-    if (p.collides) g |= kCollides;
-    if (p.follower) g |= kFollower;
-    if (p.byParts) g |= kByParts;
-    return int(g);
-}
-
-int filterMask(const Settings& s, int layer) {
-    uint32_t m = 0;
-    for (int other = 0; other < Settings::kLayers; ++other)
-        if (s.layersCollide(layer, other)) m |= 1u << other;
-    return int(m);
-}
-
-// Keeps the pairs that can never matter out of Bullet's broadphase (see the header for the rules).
-struct PairFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        const uint32_t g0 = uint32_t(p0->m_collisionFilterGroup), g1 = uint32_t(p1->m_collisionFilterGroup);
-        if (!(g0 & g1 & kCollides)) return false;
-        if (!((g0 | g1) & kHasBody)) return false;              // static against static
-        if (!((g0 | g1) & (kTrigger | kDynamic))) return false; // two solids and nothing simulated
-        if (!((uint32_t(p0->m_collisionFilterMask) >> (g1 & kLayerBits)) & 1u)) return false; // the matrix
-        if (((g0 | g1) & kFollower) && (g0 & g1 & kHasBody)) // a body never meets its own colliders
-            return proxyOf(static_cast<btCollisionObject*>(p0->m_clientObject))->body !=
-                   proxyOf(static_cast<btCollisionObject*>(p1->m_clientObject))->body;
-        return true;
-    }
-};
-
-// The nearest hit among the shapes tested; remembers which collider each test was for.
-struct ClosestHit : btCollisionWorld::RayResultCallback {
-    Collider* testing = nullptr;
-    Collider* collider = nullptr;
-    btVector3 normal{0, 0, 0};
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        normal = normalInWorldSpace
-                     ? r.m_hitNormalLocal
-                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        collider = testing;
-        return r.m_hitFraction;
-    }
-};
-
 SystemRegistrar registrar(0, [](Scene& s) { return std::make_unique<PhysicsWorld>(s); });
 
 } // namespace
-
-// Walks Bullet's broadphase trees along the ray, nearest boxes first, and tests each collider on its own
-// (a body's colliders are filtered by their own layers and trigger flags). Whatever lies beyond the best
-// hit so far is never visited.
-struct PhysicsWorld::RaySearch {
-    RaySearch(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
-        : origin(from), length((to - from).length()), mask(mask), triggers(triggers) {
-        this->from.setIdentity();
-        this->from.setOrigin(from);
-        this->to.setIdentity();
-        this->to.setOrigin(to);
-        direction = (to - from) / length;
-        for (int i = 0; i < 3; ++i) {
-            inverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
-            signs[i] = inverse[i] < 0;
-        }
-    }
-
-    // The collider of the nearest hit.
-    Collider* hitCollider() const {
-        if (hit.collider || !hit.m_collisionObject) return hit.collider;
-        const PhysicsProxy* p = proxyOf(hit.m_collisionObject);
-        return p ? p->collider : nullptr;
-    }
-
-    // The farthest distance still worth looking at.
-    btScalar reach() const { return hit.m_closestHitFraction * length; }
-
-    // Walks both trees (Bullet keeps moving and resting proxies apart) as one, so a hit in either
-    // prunes the other.
-    void walk(const btDbvt (&trees)[2]) {
-        stack.clear();
-        Visit roots[2];
-        int n = 0;
-        for (const btDbvt& tree : trees) {
-            btScalar enter;
-            if (tree.m_root && entersBox(tree.m_root, enter)) roots[n++] = {tree.m_root, enter};
-        }
-        if (n == 2 && roots[0].enter < roots[1].enter) std::swap(roots[0], roots[1]);
-        for (int i = 0; i < n; ++i)
-            stack.push_back(roots[i]);
-        while (!stack.empty()) {
-            const Visit v = stack.back();
-            stack.pop_back();
-            if (v.enter > reach()) continue; // a nearer hit was found since it was pushed
-            if (v.node->isleaf()) {
-                process(static_cast<const btBroadphaseProxy*>(v.node->data));
-                continue;
-            }
-            btScalar e0, e1;
-            const bool in0 = entersBox(v.node->childs[0], e0), in1 = entersBox(v.node->childs[1], e1);
-            // The tree's nodes lie all over memory: start loading the next level now.
-            if (in0) prefetchBelow(v.node->childs[0]);
-            if (in1) prefetchBelow(v.node->childs[1]);
-            // The nearer child is popped first.
-            if (in0 && in1) {
-                const bool firstNearer = e0 <= e1;
-                stack.push_back(firstNearer ? Visit{v.node->childs[1], e1} : Visit{v.node->childs[0], e0});
-                stack.push_back(firstNearer ? Visit{v.node->childs[0], e0} : Visit{v.node->childs[1], e1});
-            } else if (in0) {
-                stack.push_back({v.node->childs[0], e0});
-            } else if (in1) {
-                stack.push_back({v.node->childs[1], e1});
-            }
-        }
-    }
-
-    static void prefetchBelow(const btDbvtNode* node) {
-        if (node->isleaf()) {
-            __builtin_prefetch(node->data);
-        } else {
-            __builtin_prefetch(node->childs[0]);
-            __builtin_prefetch(node->childs[1]);
-        }
-    }
-
-    bool entersBox(const btDbvtNode* node, btScalar& enter) const {
-        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-        return btRayAabb2(origin, inverse, signs, bounds, enter, 0, reach());
-    }
-
-    void process(const btBroadphaseProxy* proxy) {
-        // Most candidates are turned down from the broadphase's own words, without reading further.
-        const uint32_t g = uint32_t(proxy->m_collisionFilterGroup);
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!(g & kByParts)) {
-            if (!((mask >> (g & kLayerBits)) & 1u) || ((g & kTrigger) && !triggers)) return;
-            test(nullptr, o, o->getCollisionShape(),
-                 o->getWorldTransform()); // its collider is found on a hit
-            return;
-        }
-        const PhysicsProxy* p = proxyOf(o);
-        if (!p || !p->body || p->body->parts_.empty()) return;
-        const PhysicsBody& b = *p->body;
-        for (size_t i = 0; i < b.parts_.size(); ++i) {
-            Collider& c = *b.parts_[i];
-            if (!((mask >> c.proxy_.layer) & 1u)) continue;
-            if (b.compound_)
-                test(&c, o, b.compound_->getChildShape(int(i)),
-                     o->getWorldTransform() * b.compound_->getChildTransform(int(i)));
-            else
-                test(&c, o, o->getCollisionShape(), o->getWorldTransform());
-        }
-    }
-
-    // `c` is nullptr for an object that is one collider (see hitCollider).
-    void test(Collider* c, btCollisionObject* o, const btCollisionShape* shape, const btTransform& at) {
-        hit.testing = c;
-        if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-            // The most common shape, solved exactly: |origin + t dir - centre| = r for the smallest t >= 0.
-            const btVector3 oc = origin - at.getOrigin();
-            const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
-            const btScalar b = oc.dot(direction), c2 = oc.length2() - r * r;
-            const btScalar d = b * b - c2;
-            if (c2 <= 0 || d < 0) return; // starts inside (it passes out unseen), or misses
-            const btScalar t = -b - std::sqrt(d);
-            if (t < 0 || t >= reach()) return;
-            hit.m_closestHitFraction = t / length;
-            hit.m_collisionObject = o;
-            hit.normal = (oc + direction * t) / (r > 0 ? r : 1);
-            hit.collider = c;
-            return;
-        }
-        btCollisionWorld::rayTestSingle(from, to, o, shape, at, hit);
-    }
-
-    struct Visit {
-        const btDbvtNode* node;
-        btScalar enter;
-    };
-    btVector3 origin;
-    btScalar length;
-    btVector3 direction;
-    btVector3 inverse;
-    unsigned int signs[3];
-    btTransform from, to;
-    uint32_t mask;
-    bool triggers;
-    ClosestHit hit;
-    std::vector<Visit>& stack = scratch(); // kept from ray to ray
-
-    static std::vector<Visit>& scratch() {
-        thread_local std::vector<Visit> s;
-        return s;
-    }
-};
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), settings_(scene.engine().settings()) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -779,17 +569,17 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     const bool hitTriggers =
         triggers == TriggerRays::FromSettings ? settings_.raysHitTriggers : triggers == TriggerRays::Hit;
     RaySearch search(from, to, mask, hitTriggers);
-    search.walk(broadphase_->m_sets);
-    Collider* collider = search.hitCollider();
+    search.run(*broadphase_);
+    Collider* collider = search.collider();
     if (!collider) return std::nullopt;
 
     RaycastHit hit;
     hit.collider = collider;
-    hit.body = hit.collider->body_;
-    hit.object = &hit.collider->hitObject();
-    hit.distance = search.hit.m_closestHitFraction * reach;
+    hit.body = collider->body_;
+    hit.object = &collider->hitObject();
+    hit.distance = search.fraction() * reach;
     hit.point = origin + dir * hit.distance;
-    hit.normal = glm::normalize(toVec3(search.hit.normal));
+    hit.normal = search.normal();
     return hit;
 }
 

@@ -74,7 +74,6 @@ private:
     friend class Collider;
     friend class PhysicsBody;
     friend class PhysicsEvents;
-    struct RaySearch;
 
     // --- membership (from the components' enabled and disabled moments) ---
     void addCollider(Collider& c);
