@@ -7,10 +7,13 @@
 //   2. Bullet simulates exactly one step of the given length (no sub-steps of its own)
 //   3. moving dynamic bodies write their poses back to their objects
 //   4. trigger enter/stay/exit and contact begin/stay go to the behaviours of both sides (PhysicsEvents)
+// Bullet finds contacts before it moves the bodies, so a step's moments see the poses of its start: what
+// game code moved shows in the same step, what the simulation moved in the next one.
 //
 // Pairs: two colliders meet when the project's collision matrix lets their layers collide, at least one
 // of them has a body, they do not belong to the same body, and (for two solids) at least one body is
 // dynamic. A body's solid colliders use the layer of the body's object; everything else its own layer.
+// The matrix is read when a collider enters the world or its object's layer changes.
 
 #include "engine/core/SceneSystem.h"
 #include "engine/physics/RaycastHit.h"
