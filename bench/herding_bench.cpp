@@ -135,6 +135,7 @@ void HerdingFrame1000Sheep(benchmark::State& state) {
     aim(0);
     for (int i = 0; i < 30; ++i)
         engine.frame(dt);
+    whistle->ReleaseAllSheep(); // whoever it took on the way
     for (int i = 0; i < kFollowing; ++i) {
         Sheep* s = flock[size_t(kGrazing + i)];
         s->object().setPosition(whistle->hotSpots[size_t(i)]->position());
