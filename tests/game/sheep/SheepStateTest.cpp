@@ -434,6 +434,9 @@ TEST_F(SheepStates, TheSpeedParameterShowsThePreviousUpdatesGroundSpeedAndIgnore
     EXPECT_NEAR(s->animator->getFloat("speed"), 1, 1e-3f) << "a speed of 10 or more leaves it alone";
     step();
     EXPECT_EQ(s->animator->getFloat("speed"), 0);
+    s->object().translate(Vec3(0.5f, 0, 0));
+    engine.frame(0); // a frame of no time measures nothing
+    EXPECT_EQ(s->lastSpeed, 0);
 }
 
 } // namespace
