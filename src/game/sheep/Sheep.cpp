@@ -139,6 +139,7 @@ float Sheep::boundSize() const {
 void Sheep::onStart() {
     orignalSize = object().localScale();
     fxObj = {};
+    navigation_ = scene().system<eng::NavigationWorld>();
     // Made switched off, so it neither snaps the sheep onto the mesh nor joins the crowd until a
     // chain or an enclosure needs it.
     auto made = std::make_unique<eng::NavAgent>();
@@ -385,15 +386,19 @@ eng::Routine Sheep::DelayActivationCollider() {
 
 void Sheep::CheckFx() {
     const double now = time().gameTime;
-    eng::NavigationWorld* nav = scene().system<eng::NavigationWorld>();
-    if (nav) {
-        const eng::NavHit hit = nav->samplePosition(object().position(), kGroundReach);
+    eng::NavigationWorld* nav = navigation_;
+    const eng::Vec3 here = object().position();
+    const void* mesh = nav ? nav->mesh().detour() : nullptr;
+    if (mesh && (mesh != groundSampledIn_ || here != groundSampledAt_)) {
+        groundSampledAt_ = here;
+        groundSampledIn_ = mesh;
+        const eng::NavHit hit = nav->samplePosition(here, kGroundReach);
         if (hit.found && hit.areaMask != currentLayer) {
             const int area = hit.areaMask;
             for (FX_Preharm& e : fxOnFloor) {
                 if (e.layerID == area) setEmitting(e.toEnableNow, true);
                 if (area == kWaterMask && e.layerID == kWaterMask && clipWhenEnterOnWater)
-                    eng::Audio::playAt(scene(), clipWhenEnterOnWater, object().position());
+                    eng::Audio::playAt(scene(), clipWhenEnterOnWater, here);
                 if (e.layerID == currentLayer) {
                     setEmitting(e.toEnableNow, false);
                     if (eng::ParticleEmitter* drip = e.toEnableWhenGoOutIfWalking.get()) {

@@ -23,6 +23,10 @@
 class Whistle;
 class SheepCarrier;
 
+namespace eng {
+class NavigationWorld;
+}
+
 class Sheep : public Touchable {
 public:
     // What the sheep is doing.
@@ -166,6 +170,12 @@ private:
     SheepCarrier* vehicle() const;
     void faceHeading(float degrees);
     eng::Routine DelayActivationCollider();
+
+    // Where the ground was last looked up, and in which mesh: a sheep that stands still on an
+    // unchanged mesh stands on the same area, so the lookup is skipped.
+    eng::Vec3 groundSampledAt_{0};
+    const void* groundSampledIn_ = nullptr;
+    eng::NavigationWorld* navigation_ = nullptr; // the scene's, found at start
 };
 
 ENG_RECORD_TYPE(Sheep::FX_Preharm)

@@ -2,6 +2,7 @@
 // walks, enclosures, taps and rides.
 
 #include "game/HerdingFixture.h"
+#include "game/input/TouchEventManager.h"
 #include "game/sheep/SheepCarrier.h"
 
 #include <cmath>
@@ -401,6 +402,37 @@ TEST_F(SheepStates, AHopOntoASeatTakesASecondAlongTheJumpCurveThenTheSheepSitsOn
     EXPECT_EQ(s->object().position(), Vec3(5, 2, 0)) << "it rides along";
 }
 
+TEST_F(SheepStates, ASheepSwitchedOffLeavesItsChainHidesAndHearsNoTapsUntilItIsBack) {
+    auto* taps = scene->createObject("Touch")->addComponent<TouchEventManager>();
+    Whistle* w = whistle(Vec3(10, 0, 10), 2);
+    step();
+    Sheep* s = idle("Dolly", Vec3(0));
+    ASSERT_TRUE(taps->isPressListed(s));
+    s->object().setPosition(Vec3(10, 0, 10));
+    step();
+    ASSERT_TRUE(w->isInSheepPool(s));
+    eng::SceneObject& visuals = s->animator->object();
+
+    s->object().setActive(false);
+    EXPECT_EQ(s->st(), Statut::Waiting);
+    EXPECT_EQ(w->currentSheepAttach, 0);
+    EXPECT_EQ(layerOf(*s), layer("Sheep"));
+    EXPECT_FALSE(s->agent->enabled());
+    EXPECT_FALSE(visuals.activeSelf());
+    EXPECT_FALSE(taps->isPressListed(s));
+
+    s->object().setActive(true);
+    EXPECT_TRUE(visuals.activeSelf());
+    EXPECT_TRUE(taps->isPressListed(s));
+    EXPECT_FALSE(s->look) << "no billboard on this sheep";
+
+    // A rider switched off (carried into a barn, say) keeps its visuals for when it is back.
+    s->object().setParent(place(Vec3(0, 1, 0)));
+    s->setSt(Statut::Vehicule);
+    s->object().setActive(false);
+    EXPECT_TRUE(visuals.activeSelf());
+}
+
 TEST_F(SheepStates, TheSpeedParameterShowsThePreviousUpdatesGroundSpeedAndIgnoresPushesAndTeleports) {
     Sheep* s = idle("Dolly", Vec3(0), false);
     step();
@@ -414,6 +446,9 @@ TEST_F(SheepStates, TheSpeedParameterShowsThePreviousUpdatesGroundSpeedAndIgnore
     EXPECT_NEAR(s->animator->getFloat("speed"), 1, 1e-3f) << "a speed of 10 or more leaves it alone";
     step();
     EXPECT_EQ(s->animator->getFloat("speed"), 0);
+    s->object().translate(Vec3(0.5f, 0, 0));
+    engine.frame(0); // a frame of no time measures nothing
+    EXPECT_EQ(s->lastSpeed, 0);
 }
 
 } // namespace
