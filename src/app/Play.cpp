@@ -1,20 +1,112 @@
 #include "app/App.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/DebugOverlay.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <iostream>
 
 namespace app {
 
-// Until the window arrives: a headless demo that runs the scene for a few seconds and prints the log.
-int play(eng::Engine& engine, const PlayOptions& o) {
-    engine.log().addSink([](const eng::LogLine& l) { std::cout << eng::Log::format(l) << "\n"; });
-    engine.random().setSeed(o.seed);
+namespace {
+
+// A frame longer than this (a stall, a debugger break) counts as this long, so the game never jumps.
+constexpr double kLongestFrame = 0.1;
+// Without the screen's refresh to wait for, frames are held to this rate.
+constexpr double kFrameCap = 1.0 / 60.0;
+
+// Without a display: runs the scene for a few seconds at a fixed frame time and prints its log.
+int playHeadless(eng::Engine& engine, const PlayOptions& o) {
     std::string err = engine.loadSceneNow(o.scene);
     if (!err.empty()) return std::cerr << err << "\n", 2;
     for (int i = 0; i < 5 * 60 && !engine.quitRequested(); ++i)
         engine.frame(1.0f / 60.0f);
+    engine.unloadScene();
     return 0;
+}
+
+int playInWindow(eng::Engine& engine, const std::shared_ptr<eng::Window>& window, const PlayOptions& o) {
+    engine.setService<eng::Display>(window);
+    // The scene and the overlay go before the window they draw into.
+    struct Teardown {
+        eng::Engine& engine;
+        ~Teardown() {
+            engine.unloadScene();
+            engine.setService<eng::Display>(nullptr);
+        }
+    } teardown{engine};
+    eng::DebugOverlay overlay(window->sdlWindow(), window->sdlRenderer());
+    window->eventHook = [&](const SDL_Event& e) {
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
+            window->toggleFullscreen();
+            return true;
+        }
+        return overlay.processEvent(e, engine);
+    };
+    window->pointerBlocked = [&] { return overlay.wantsPointer(); };
+    window->overlay = [&](eng::Engine& e) { overlay.draw(e); };
+    struct Unhook {
+        eng::Window& w;
+        ~Unhook() {
+            w.eventHook = nullptr;
+            w.pointerBlocked = nullptr;
+            w.overlay = nullptr;
+        }
+    } unhook{*window};
+
+    window->pollEvents(engine); // the input's screen size is the game view from the first frame on
+    std::string err = engine.loadSceneNow(o.scene);
+    if (!err.empty()) return std::cerr << err << "\n", 2;
+    engine.log().info("window: " + std::to_string(window->gameView().w) + " x " +
+                      std::to_string(window->gameView().h) + ", video " +
+                      std::string(SDL_GetCurrentVideoDriver()) + ", renderer " + window->rendererName() +
+                      (window->vsync() ? ", vsync" : ""));
+
+    const double ticks = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double dt = kFrameCap;
+    while (window->pollEvents(engine) && !engine.quitRequested()) {
+        engine.frame(float(dt));
+        if (!window->vsync()) {
+            double spent = double(SDL_GetPerformanceCounter() - last) / ticks;
+            if (spent < kFrameCap) SDL_Delay(Uint32((kFrameCap - spent) * 1000));
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        dt = std::clamp(double(now - last) / ticks, 0.0, kLongestFrame);
+        last = now;
+    }
+    return 0;
+}
+
+} // namespace
+
+int play(eng::Engine& engine, const PlayOptions& o) {
+    int sink = engine.log().addSink([](const eng::LogLine& l) { std::cout << eng::Log::format(l) << "\n"; });
+    struct RemoveSink {
+        eng::Engine& e;
+        int id;
+        ~RemoveSink() { e.log().removeSink(id); }
+    } removeSink{engine, sink};
+    engine.random().setSeed(o.seed);
+    if (o.headless) return playHeadless(engine, o);
+
+    eng::RenderSettings rs;
+    std::string err = eng::RenderSettings::read(engine.settings(), rs);
+    if (!err.empty()) return std::cerr << err << "\n", 2;
+    eng::WindowOptions wo;
+    wo.size = rs.windowSize;
+    wo.minAspect = rs.minAspect;
+    wo.maxAspect = rs.maxAspect;
+    std::shared_ptr<eng::Window> window = eng::Window::open(wo, err);
+    if (!window) {
+        std::cerr << "woolvale: " << err << "; running the headless demo instead\n";
+        return playHeadless(engine, o);
+    }
+    return playInWindow(engine, window, o);
 }
 
 } // namespace app

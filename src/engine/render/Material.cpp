@@ -9,13 +9,13 @@ Vec2 Material::textureOffset(const std::string& property) const {
     return it == offsets.end() ? Vec2(0) : it->second;
 }
 
-std::string readMaterial(const Json& j, Material& out, ReadContext& ctx) {
-    if (!j.is_object()) return "expected a material object or a material name, got " + j.dump();
-    std::string base = ctx.fieldPath;
-    for (auto it = j.begin(); it != j.end(); ++it) {
+bool readMaterial(const Json& j, Material& out, ReadContext& ctx) {
+    if (!j.is_object()) return ctx.fail("expected a material object or a material name", j);
+    const std::string base = ctx.fieldPath;
+    bool ok = true;
+    for (auto it = j.begin(); it != j.end() && ok; ++it) {
         const std::string& key = it.key();
         ctx.fieldPath = base + "." + key;
-        bool ok = true;
         if (key == "texture")
             ok = Codec<std::shared_ptr<Texture>>::read(it.value(), out.texture, ctx);
         else if (key == "color")
@@ -25,27 +25,25 @@ std::string readMaterial(const Json& j, Material& out, ReadContext& ctx) {
         else if (key == "renderQueue")
             ok = Codec<int>::read(it.value(), out.renderQueue, ctx);
         else if (key == "offsets") {
-            if (!it.value().is_object())
-                return "offsets: expected {\"_MainTex\": [u, v], ...}, got " + it.value().dump();
+            if (!it.value().is_object()) {
+                ok = ctx.fail("expected {\"_MainTex\": [u, v], ...}", it.value());
+                break;
+            }
             out.offsets.clear();
             for (auto o = it.value().begin(); o != it.value().end() && ok; ++o) {
                 Vec2 v;
+                ctx.fieldPath = base + ".offsets." + o.key();
                 ok = Codec<Vec2>::read(o.value(), v, ctx);
                 out.offsets[o.key()] = v;
             }
         } else {
             ctx.fieldPath = base;
-            return "unknown material key \"" + key + "\" (texture, color, tiling, offsets, renderQueue)";
-        }
-        if (!ok) {
-            std::string e = ctx.error();
-            ctx.clearError();
-            ctx.fieldPath = base;
-            return key + ": " + e;
+            ok = ctx.failText("unknown material key \"" + key +
+                              "\" (texture, color, tiling, offsets, renderQueue)");
         }
     }
     ctx.fieldPath = base;
-    return {};
+    return ok;
 }
 
 bool Codec<Material>::read(const Json& j, Material& out, ReadContext& ctx) {
@@ -57,9 +55,7 @@ bool Codec<Material>::read(const Json& j, Material& out, ReadContext& ctx) {
         return true;
     }
     out = Material{};
-    std::string err = readMaterial(j, out, ctx);
-    if (!err.empty()) return ctx.failText(err);
-    return true;
+    return readMaterial(j, out, ctx);
 }
 
 Json Codec<Material>::write(const Material& m) {

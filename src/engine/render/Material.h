@@ -40,7 +40,7 @@ template <> struct Codec<Material> {
     static Json write(const Material& m);
 };
 
-// Reads the object form of a material; "" or the error.
-std::string readMaterial(const Json& j, Material& out, ReadContext& ctx);
+// Reads the object form of a material; false with the error in `ctx`.
+bool readMaterial(const Json& j, Material& out, ReadContext& ctx);
 
 } // namespace eng
