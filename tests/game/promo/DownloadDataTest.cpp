@@ -142,7 +142,7 @@ TEST_F(DownloadDataTest, EmptyImageAndLinkEntriesAreMatchedBySlotNumberOnly) {
     EXPECT_EQ(shownWidth(s.minis[0]), kPromotionPlaceholderSide); // nothing cached for slot 0
     EXPECT_EQ(linkOf(s.minis[1]), "market://details?id=app3");
     EXPECT_EQ(shownWidth(s.minis[1]), 10); // slot 1's picture: app 2's
-    s.ads->OnTouch(); // the panel opens: a slot without a link stays hidden
+    s.ads->OnTouch();                      // the panel opens: a slot without a link stays hidden
     EXPECT_TRUE(s.minis[1]->object().activeInHierarchy());
     EXPECT_FALSE(s.minis[2]->object().activeInHierarchy());
 }
