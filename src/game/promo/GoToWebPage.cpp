@@ -20,6 +20,7 @@ void GoToWebPage::describe(eng::ClassBuilder<GoToWebPage>& c) {
     c.field("parentalControl", &GoToWebPage::parentalControl, "gate to pass first; default none");
     c.state("adLink", &GoToWebPage::adLink);
     c.state("adLinkImage", &GoToWebPage::adLinkImage);
+    c.state("tex", &GoToWebPage::tex);
     c.state("originalScale", &GoToWebPage::originalScale);
     c.op("VisitWebSite", &GoToWebPage::VisitWebSite);
 }

@@ -22,8 +22,9 @@ protected:
         engine.assets().folders.push_back(fs::path(WOOLVALE_BINARY).parent_path() / "generated");
         ASSERT_EQ(engine.loadSceneNow("promo"), "");
         // Short time-outs before the first frame starts the downloads.
-        for (auto* b : std::initializer_list<eng::Behaviour*>{find("PromoButton").getComponent<SearchAdInfos>(),
-                                                               find("PromoButton").getComponent<DownloadData>()}) {
+        for (auto* b :
+             std::initializer_list<eng::Behaviour*>{find("PromoButton").getComponent<SearchAdInfos>(),
+                                                    find("PromoButton").getComponent<DownloadData>()}) {
             ASSERT_EQ(eng::setField(*b, "connectTimeout", 0.3), "");
             ASSERT_EQ(eng::setField(*b, "timeout", 0.3), "");
         }

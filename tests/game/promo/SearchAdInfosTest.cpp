@@ -167,6 +167,10 @@ TEST_F(SearchAdInfosTest, FailuresLeaveTheButtonHiddenAndNonPicturesShowThePlace
          "/pictures/advert.png",
          {Kind::Reply, 200, "<html>hello</html>"},
          true},
+        {"a local file named by the server",
+         kAdvertPath,
+         {Kind::Reply, 200, "file:///etc/hostname\nmarket://a\n"},
+         false},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
