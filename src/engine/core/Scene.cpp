@@ -114,6 +114,7 @@ std::unique_ptr<SceneObject> Scene::detach(SceneObject& o) {
 }
 
 void Scene::discard(SceneObject& o) {
+    ++behaviourEpoch_;
     std::vector<SceneObject*> all;
     auto collect = [&](auto&& self, SceneObject& x) -> void {
         all.push_back(&x);
@@ -325,6 +326,7 @@ void Scene::flushDestroys() {
 }
 
 void Scene::destroyBehaviourNow(Behaviour& b) {
+    ++behaviourEpoch_;
     if (b.running_) notifyDisabled(b);
     b.stopAllRoutines();
     if (b.created_ && !b.destroyed_) {
@@ -342,6 +344,7 @@ void Scene::destroyBehaviourNow(Behaviour& b) {
 }
 
 void Scene::destroyNow(SceneObject& o) {
+    ++behaviourEpoch_;
     std::vector<Ref<SceneObject>> all;
     auto collect = [&](auto&& self, SceneObject& x) -> void {
         all.emplace_back(&x);

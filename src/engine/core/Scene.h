@@ -88,6 +88,9 @@ public:
     // Bumped whenever the world pose of any object changes; systems compare it to skip re-reading
     // every transform when nothing moved.
     uint64_t poseEpoch() const { return poseEpoch_; }
+    // Bumped whenever a behaviour is added to or removed from any object (caches of what an object
+    // carries stay valid while it stands still).
+    uint64_t behaviourEpoch() const { return behaviourEpoch_; }
 
 private:
     friend class SceneObject;
@@ -128,6 +131,7 @@ private:
     bool running_ = false;
     bool tearingDown_ = false;
     uint64_t poseEpoch_ = 0;
+    uint64_t behaviourEpoch_ = 0;
 };
 
 template <class F> void Scene::forEachObject(F&& f) const {

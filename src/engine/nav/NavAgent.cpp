@@ -120,10 +120,29 @@ bool NavAgent::setDestination(const Vec3& target) {
         pending_ = true;
         return true;
     }
-    NavHit goal = world_->samplePosition(target, world_->settings().snapDistance);
+    NavHit goal = snapGoal(target);
     if (!goal.found) return false;
     destination_ = goal.position;
     return plan(goal.position, goal.polygon);
+}
+
+NavHit NavAgent::snapGoal(const Vec3& target) const {
+    // A chased goal mostly stays over the polygon the path already ends in: the point straight
+    // under it is then the nearest one, without a search.
+    const dtCrowdAgent* a = crowdAgent();
+    if (status_ == NavPathStatus::Complete && rest_.empty() && a->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        float h = 0;
+        if (dtStatusSucceed(world_->mesh().query()->getPolyHeight(a->targetRef, &target.x, &h)) &&
+            std::abs(h - target.y) <= world_->settings().maxClimb) {
+            NavHit hit;
+            hit.found = true;
+            hit.position = Vec3(target.x, h, target.z);
+            hit.distance = std::abs(h - target.y);
+            hit.polygon = a->targetRef;
+            return hit;
+        }
+    }
+    return world_->samplePosition(target, world_->settings().snapDistance);
 }
 
 void NavAgent::resetPath() {
@@ -216,9 +235,18 @@ bool NavAgent::place() {
     return crowdAgent() != nullptr;
 }
 
-void NavAgent::teleport(const Vec3& meshPoint) {
+void NavAgent::leaveMesh() {
     const bool walking = hasPath() || link_.active;
     leaveCrowd();
+    // The path is cut; with autoRepath it is planned again once the agent stands somewhere.
+    if (walking) {
+        status_ = NavPathStatus::None;
+        pending_ = pending_ || autoRepath;
+    }
+}
+
+void NavAgent::teleport(const Vec3& meshPoint) {
+    leaveMesh();
     handle_ = world_->crowd().add(meshPoint, crowdParams());
     if (!handle_) return;
     reportedOffMesh_ = false;
@@ -233,10 +261,6 @@ void NavAgent::teleport(const Vec3& meshPoint) {
         object().setPosition(nextPosition_);
         written_ = object().position();
         wrote_ = true;
-    }
-    if (walking) {
-        status_ = NavPathStatus::None;
-        pending_ = pending_ || autoRepath;
     }
     if (pending_) planPending();
 }
@@ -255,10 +279,12 @@ dtCrowdAgentParams NavAgent::crowdParams() const {
     p.height = std::max(height, 0.01f);
     p.maxAcceleration = std::max(acceleration, 0.0f);
     p.maxSpeed = std::max(speed, 0.0f);
-    p.collisionQueryRange = obstacleAvoidance ? p.radius * 12 : kNoNeighbours;
+    p.collisionQueryRange = obstacleAvoidance ? p.radius * 8 : kNoNeighbours;
     p.pathOptimizationRange = std::max(p.radius * 30, 1.0f);
     p.separationWeight = obstacleAvoidance ? 2.0f : 0.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // No topology optimisation: it re-plans the corridor's start with a short search that can bend a
+    // straight path; our paths are planned whole.
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS;
     if (obstacleAvoidance) p.updateFlags |= DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = NavCrowd::kFilterWalk;
@@ -312,6 +338,7 @@ void NavAgent::startLeg(dtCrowdAgent& a, const std::vector<dtPolyRef>& route, si
     size_t link = from;
     while (link < route.size() && !mesh.isLink(route[link]))
         ++link;
+    if (link == from) return dropPath(&a); // a route never starts on a link; refuse one that does
     Vec3 target = pathEnd_, linkEnd;
     if (link < route.size() && !mesh.linkEnds(route[link - 1], route[link], target, linkEnd))
         link = route.size();
@@ -364,12 +391,7 @@ void NavAgent::follow(const Vec3& groundPos) {
     // A teleport: the agent joins again at the new place.
     NavHit hit = mesh.nearest(groundPos, world_->settings().snapDistance);
     if (hit.found) return teleport(hit.position);
-    const bool walking = hasPath();
-    leaveCrowd();
-    if (walking) {
-        status_ = NavPathStatus::None;
-        pending_ = pending_ || autoRepath;
-    }
+    leaveMesh();
     reportOffMesh(groundPos);
 }
 
@@ -379,12 +401,7 @@ void NavAgent::syncIn() {
     dtCrowdAgent* a = crowdAgent();
     if (a && a->state == DT_CROWDAGENT_STATE_INVALID) {
         // The crowd lost it (its polygon vanished): treat it as off the mesh and try again.
-        const bool walking = hasPath();
-        leaveCrowd();
-        if (walking) {
-            status_ = NavPathStatus::None;
-            pending_ = pending_ || autoRepath;
-        }
+        leaveMesh();
         a = nullptr;
     }
     if (!a) {
@@ -447,18 +464,20 @@ void NavAgent::steer(float step) {
         return hold(*a);
     }
     if (gap <= kArrived) return hold(*a); // standing at the stopping distance
-    if (!rest_.empty() && a->ncorners > 0 && (a->cornerFlags[a->ncorners - 1] & DT_STRAIGHTPATH_END)) {
-        float leg = dtVdist(a->npos, a->cornerVerts);
-        for (int i = 1; i < a->ncorners; ++i)
-            leg += dtVdist(&a->cornerVerts[(i - 1) * 3], &a->cornerVerts[i * 3]);
-        if (leg <= reach && leg < gap) {
+    if (!rest_.empty()) {
+        // How far to the link at the end of this leg (the crowd drops corners nearer than 1 cm).
+        float leg = a->ncorners == 0 ? dtVdist(a->npos, a->corridor.getTarget()) : kInfinity;
+        if (a->ncorners > 0 && (a->cornerFlags[a->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+            leg = dtVdist(a->npos, a->cornerVerts);
+            for (int i = 1; i < a->ncorners; ++i)
+                leg += dtVdist(&a->cornerVerts[(i - 1) * 3], &a->cornerVerts[i * 3]);
+        }
+        if (leg <= reach + kArrived && leg < gap) {
             // At the link: cross it at walking speed.
-            const float* start = a->corridor.getTarget();
             Vec3 from, to;
             if (world_->mesh().linkEnds(a->corridor.getLastPoly(), rest_[0], from, to)) {
-                dtVcopy(a->npos, start);
-                link_ = {true, toVec(start), to, 0,
-                         std::max(0.05f, glm::distance(toVec(start), to) / std::max(speed, 0.1f))};
+                dtVcopy(a->npos, &from.x);
+                link_ = {true, from, to, 0, std::max(0.05f, glm::distance(from, to) / std::max(speed, 0.1f))};
                 a->state = DT_CROWDAGENT_STATE_OFFMESH;
                 a->ncorners = 0;
                 a->nneis = 0;
@@ -480,7 +499,9 @@ void NavAgent::steer(float step) {
         const float slowRadius = a->params.radius * 2;
         scale = std::min(dtVdist2D(a->npos, &a->cornerVerts[(a->ncorners - 1) * 3]), slowRadius) / slowRadius;
     }
-    a->params.maxSpeed = want / std::max(scale, 0.05f);
+    // (Not while avoiding others: their velocity sampling would take the raised limit at its word.)
+    const bool avoiding = a->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE;
+    a->params.maxSpeed = avoiding ? want : want / std::max(scale, 0.05f);
 }
 
 void NavAgent::finishAt(dtCrowdAgent& a, float along) {

@@ -2,7 +2,7 @@
 // A navigation agent: walks its object over the scene's navigation mesh to a destination.
 //
 // The agent joins the scene's crowd while it is enabled: enabling it places it (and, with
-// updatePosition, its object) on the nearest mesh point within the project's snapDistance. Setting a
+// updatePosition, its object) on the nearest mesh point within the settings' snapDistance. Setting a
 // destination plans the whole path at once; the agent then advances after the frame steps, keeps to
 // the mesh surface, slows and stops by itself at stoppingDistance before the end, and reports what it
 // is doing (remaining distance, corners, velocity ...). A disabled agent leaves the crowd, stands, and
@@ -15,6 +15,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/nav/NavCrowd.h"
+#include "engine/nav/NavMesh.h"
 
 #include <vector>
 
@@ -26,7 +27,7 @@ enum class NavPathStatus {
     None,     // no path: none asked for, reset, or the agent was disabled
     Complete, // the path reaches the destination
     Partial,  // the destination cannot be reached; the path ends at the closest place to it
-    Invalid,  // no mesh near the destination, or no path starts where the agent stands
+    Invalid,  // a waiting destination had no mesh near it, or no path starts where the agent stands
 };
 
 class NavAgent : public Behaviour {
@@ -76,7 +77,7 @@ public:
     // The simulated position (with baseOffset); the object's when updatePosition is on.
     const Vec3& nextPosition() const { return nextPosition_; }
     // Whether the agent stands on the mesh (enabled and placed).
-    bool isOnNavMesh() const { return bool(handle_); }
+    bool isOnNavMesh() const { return crowdAgent() != nullptr; }
     // Area mask (1 << area) of the mesh under the agent; 0 while off the mesh.
     int areaMask() const { return areaMask_; }
 
@@ -95,11 +96,13 @@ private:
     dtCrowdAgent* crowdAgent() const;
     bool place(); // joins the crowd at the mesh point nearest the object
     void leaveCrowd();
+    void leaveMesh();                                   // leaves the crowd, remembering to re-plan a cut path
     bool plan(const Vec3& goal, dtPolyRef goalPolygon); // plans to a mesh point now
     void planPending();                                 // plans the destination that waited
+    NavHit snapGoal(const Vec3& target) const;          // the mesh point a destination stands for
     bool slideGoal(dtCrowdAgent& a, const Vec3& goal);  // moves the end of the current path a little
-    void startLeg(dtCrowdAgent& a, const std::vector<dtPolyRef>& route,
-                  size_t from); // walks route[from..] up to a link
+    // Hands the crowd route[from..] up to the next link.
+    void startLeg(dtCrowdAgent& a, const std::vector<dtPolyRef>& route, size_t from);
     void dropPath(dtCrowdAgent* a);
     void follow(const Vec3& groundPos);          // the object was moved by someone else
     void teleport(const Vec3& groundPos);        // re-joins the crowd elsewhere

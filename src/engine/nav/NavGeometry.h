@@ -43,7 +43,6 @@ struct NavGeometry {
     std::vector<Paint> paints;
     std::vector<Link> links;
 
-    bool empty() const { return triangles.empty() && solids.empty(); }
     // Adds a rectangle of size x by z centred at `center` in the frame `toWorld` (a walkable plane
     // paints its own footprint too).
     void addPlane(const Mat4& toWorld, const Vec3& center, const Vec2& size, int area, bool walkable);

@@ -3,6 +3,7 @@
 #include <DetourCommon.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace eng {
@@ -127,9 +128,17 @@ bool NavMesh::findRoute(dtPolyRef start, const Vec3& startPos, dtPolyRef goal, c
                         const dtQueryFilter& filter, int maxPolygons, NavRoute& out) const {
     out.polygons.resize(size_t(std::max(1, maxPolygons)));
     int n = 0;
-    dtStatus st = query_ ? query_->findPath(start, goal, &startPos.x, &goalPos.x, &filter,
-                                            out.polygons.data(), &n, int(out.polygons.size()))
-                         : DT_FAILURE;
+    if (!query_) return false;
+    // Open ground: when the goal is in plain sight the straight line is the path (and a better corridor
+    // than the search's, which measures between polygon edge midpoints).
+    float t = 0, normal[3];
+    dtStatus st = query_->raycast(start, &startPos.x, &goalPos.x, &filter, &t, normal, out.polygons.data(),
+                                  &n, int(out.polygons.size()));
+    const bool clear = dtStatusSucceed(st) && !(st & DT_BUFFER_TOO_SMALL) && t == FLT_MAX && n > 0 &&
+                       out.polygons[size_t(n - 1)] == goal;
+    if (!clear)
+        st = query_->findPath(start, goal, &startPos.x, &goalPos.x, &filter, out.polygons.data(), &n,
+                              int(out.polygons.size()));
     if (dtStatusFailed(st) || n == 0) {
         out.polygons.clear();
         return false;

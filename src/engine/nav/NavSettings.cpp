@@ -1,16 +1,23 @@
 #include "engine/nav/NavSettings.h"
 
+#include <cstdio>
 #include <map>
 
 namespace eng {
 
 namespace {
 
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
 struct Limit {
     float lo, hi;
     bool loOpen; // lo itself is not allowed
     std::string text() const {
-        return std::string(loOpen ? "(" : "[") + jsonFloat(lo).dump() + ", " + jsonFloat(hi).dump() + "]";
+        return std::string(loOpen ? "(" : "[") + number(lo) + ", " + number(hi) + "]";
     }
     bool holds(double v) const { return (loOpen ? v > lo : v >= lo) && v <= hi; }
 };
@@ -46,13 +53,14 @@ std::string knownKeys() {
 } // namespace
 
 std::string applyNavSettings(const Json& j, NavSettings& out, const std::string& where) {
+    const std::string pre = where.empty() ? std::string() : where + ": ";
     if (j.is_null()) return {};
-    if (!j.is_object()) return where + ": expected an object of navigation settings, got " + j.dump();
+    if (!j.is_object()) return pre + "expected an object of navigation settings, got " + j.dump();
     NavSettings s = out;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         const Json& v = it.value();
-        std::string at = where + ": \"" + k + "\": ";
+        const std::string at = pre + "\"" + k + "\": ";
         if (k == "maxSearchNodes") {
             if (!v.is_number_integer() || v.get<int64_t>() < 64 || v.get<int64_t>() > 65535)
                 return at + "expected a whole number in [64, 65535], got " + v.dump();
@@ -61,15 +69,15 @@ std::string applyNavSettings(const Json& j, NavSettings& out, const std::string&
         }
         auto key = floatKeys().find(k);
         if (key == floatKeys().end())
-            return where + ": unknown setting \"" + k + "\" (known: " + knownKeys() + ")";
+            return pre + "unknown setting \"" + k + "\" (known: " + knownKeys() + ")";
         if (!v.is_number() || !key->second.limit.holds(v.get<double>()))
             return at + "expected a number in " + key->second.limit.text() + ", got " + v.dump();
         s.*(key->second.member) = v.get<float>();
     }
     // Relations between settings that make a mesh impossible.
     if (s.cellHeight > s.agentHeight)
-        return where + ": \"cellHeight\" (" + jsonFloat(s.cellHeight).dump() +
-               ") must not exceed \"agentHeight\" (" + jsonFloat(s.agentHeight).dump() + ")";
+        return pre + "\"cellHeight\" (" + number(s.cellHeight) + ") must not exceed \"agentHeight\" (" +
+               number(s.agentHeight) + ")";
     out = s;
     return {};
 }

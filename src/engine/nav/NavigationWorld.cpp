@@ -76,6 +76,10 @@ std::string NavigationWorld::sceneLoaded(Scene&) {
     return rebuild();
 }
 
+int NavigationWorld::order() const {
+    return kOrder;
+}
+
 void NavigationWorld::attach(NavAgent& agent) {
     agents_.push_back(&agent);
     agent.place();

@@ -45,7 +45,7 @@ public:
     // --- SceneSystem ---
     std::string sceneLoaded(Scene& scene) override;
     void afterFrameSteps(Scene& scene, float dt) override;
-    int order() const override { return 10; } // after physics has moved things
+    int order() const override; // after physics, so agents see where it moved things
 
     // --- for NavAgent ---
     void attach(NavAgent& agent);

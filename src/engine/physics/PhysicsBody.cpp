@@ -29,12 +29,19 @@ void PhysicsBody::describe(ClassBuilder<PhysicsBody>& c) {
         },
         true, "kg; default 1; above 0 unless kinematic");
     c.property<float>(
-        "drag", [](const PhysicsBody& b) { return b.drag(); }, [](PhysicsBody& b, float d) { b.setDrag(d); },
+        "drag", [](const PhysicsBody& b) { return b.drag(); },
+        [](PhysicsBody& b, float d) {
+            b.drag_ = d;
+            b.applyDamping();
+        },
         true, "1/s; default 0: each step velocity /= 1 + drag x step");
     c.property<float>(
         "angularDrag", [](const PhysicsBody& b) { return b.angularDrag(); },
-        [](PhysicsBody& b, float d) { b.setAngularDrag(d); }, true,
-        "1/s; default 0.05, the same rule for the spin");
+        [](PhysicsBody& b, float d) {
+            b.angularDrag_ = d;
+            b.applyDamping();
+        },
+        true, "1/s; default 0.05, the same rule for the spin");
     c.property<bool>(
         "useGravity", [](const PhysicsBody& b) { return b.useGravity(); },
         [](PhysicsBody& b, bool on) { b.setUseGravity(on); }, true, "default true");
@@ -102,12 +109,22 @@ void PhysicsBody::setMass(float kg) {
 }
 
 void PhysicsBody::setDrag(float perSecond) {
-    drag_ = std::max(0.0f, perSecond);
+    if (!(perSecond >= 0)) {
+        log().error("PhysicsBody on " + object().path() + ": drag must be 0 or more, got " +
+                    std::to_string(perSecond));
+        return;
+    }
+    drag_ = perSecond;
     applyDamping();
 }
 
 void PhysicsBody::setAngularDrag(float perSecond) {
-    angularDrag_ = std::max(0.0f, perSecond);
+    if (!(perSecond >= 0)) {
+        log().error("PhysicsBody on " + object().path() + ": angularDrag must be 0 or more, got " +
+                    std::to_string(perSecond));
+        return;
+    }
+    angularDrag_ = perSecond;
     applyDamping();
 }
 
@@ -117,7 +134,7 @@ void PhysicsBody::applyDamping() {
     // step.
     float step = time().physicsStep;
     auto bulletDamping = [step](float drag) {
-        return drag > 0 ? 1.0f - std::pow(1.0f + drag * step, -1.0f / step) : 0.0f;
+        return drag > 0 ? 1.0f - std::pow(1.0f + drag * step, -1.0f / step) : 0.0f; // also for bad values
     };
     rigid_->setDamping(bulletDamping(drag_), bulletDamping(angularDrag_));
 }

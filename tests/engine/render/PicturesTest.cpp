@@ -126,6 +126,26 @@ TEST(DownloadedPictures, ATextureMadeBeforeThePictureArrivesTakesItsSizeOrStaysA
     EXPECT_NE(textureData(*t)->version(), before) << "devices upload the new pixels";
 }
 
+TEST(SpriteAssets, GeneratedPicturesTakeTheirPivotAndScaleFromTheManifestBesideThem) {
+    TempDir tmp;
+    writeFile(tmp.path / "gen" / "sprites" / "sheep.png", encoded(Kind::Png, 64, 32, tmp.path));
+    writeFile(tmp.path / "gen" / "sprites" / "wolf.png", encoded(Kind::Png, 64, 32, tmp.path));
+    writeFile(tmp.path / "gen" / "sprites" / "sprites.json",
+              R"({"sheep": {"width": 64, "height": 32, "pivot": [0.5, 0.06], "pixelsPerUnit": 64}})");
+    writeFile(tmp.path / "game" / "sprites" / "wolf.json", R"({"pivot": [0.5, 0]})");
+    Engine engine;
+    engine.assets().folders = {tmp.path / "game", tmp.path / "gen"};
+    auto sheep = engine.assets().get<Sprite>("sheep");
+    ASSERT_TRUE(sheep);
+    EXPECT_EQ(sheep->pivot, Vec2(0.5f, 0.06f));
+    EXPECT_EQ(sheep->pixelsPerUnit, 64);
+    // A sprite's own settings file wins; a picture the manifest does not list keeps the defaults.
+    auto wolf = engine.assets().get<Sprite>("wolf");
+    ASSERT_TRUE(wolf);
+    EXPECT_EQ(wolf->pivot, Vec2(0.5f, 0));
+    EXPECT_EQ(wolf->pixelsPerUnit, 100);
+}
+
 TEST(SpriteAssets, LoadByNameWithTheSettingsBesideThePicture) {
     TempDir tmp;
     writeFile(tmp.path / "sprites" / "sheep.png", encoded(Kind::Png, 64, 32, tmp.path));
@@ -160,4 +180,23 @@ TEST(SpriteAssets, LoadByNameWithTheSettingsBesideThePicture) {
     EXPECT_FALSE(engine.assets().get<Sprite>("wolf", &error));
     EXPECT_NE(error.find("unknown texture \"wolf\""), std::string::npos) << error;
     EXPECT_TRUE(engine.assets().get<Sprite>("builtin/disc"));
+}
+
+TEST(SpriteAssets, GeneratedArtTakesItsSettingsFromTheManifestBesideThePictures) {
+    TempDir tmp;
+    fs::path art = tmp.path / "generated";
+    writeFile(art / "sprites" / "wool_white.png", encoded(Kind::Png, 128, 96, tmp.path));
+    writeFile(art / "sprites" / "fence.png", encoded(Kind::Png, 64, 64, tmp.path));
+    writeFile(art / "sprites" / "sprites.json", R"({
+        "wool_white": {"width": 128, "height": 96, "pivot": [0.5, 0.06], "pixelsPerUnit": 128},
+        "fence": {"width": 60, "height": 64}})");
+    Engine engine;
+    engine.assets().folders = {tmp.path / "assets", art};
+    auto wool = engine.assets().get<Sprite>("wool_white");
+    ASSERT_TRUE(wool);
+    EXPECT_EQ(wool->pivot, Vec2(0.5f, 0.06f));
+    EXPECT_EQ(wool->pixelsPerUnit, 128);
+    std::string error;
+    EXPECT_FALSE(engine.assets().get<Sprite>("fence", &error));
+    EXPECT_NE(error.find("\"fence\": \"width\" says 60 but the picture's is 64"), std::string::npos) << error;
 }

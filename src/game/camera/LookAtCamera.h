@@ -1,0 +1,48 @@
+#pragma once
+// A billboard: after all updates of every frame it turns its object to the camera's rotation, and a
+// directional sprite mirrors itself (negated x scale) when its parent turns to face the other way.
+//
+// The camera's rotation is shared by every billboard: the first one to start in a scene captures it,
+// and RefreshCameraOrientation() captures it again (a carried sheep asks for it).
+
+#include "engine/core/Registry.h"
+
+namespace eng {
+class Camera;
+}
+
+class LookAtCamera : public eng::Behaviour {
+public:
+    static void describe(eng::ClassBuilder<LookAtCamera>& c);
+
+    // --- shared by all billboards ---
+    static inline eng::Quat cameraOrientation{1, 0, 0, 0}; // the camera's rotation as last captured
+    static inline bool init = false;                       // whether it was captured at all
+    // cameraOrientation <- the main camera's rotation of `scene`; init <- true. Logs an error and
+    // changes nothing when the scene has no main camera.
+    static void RefreshCameraOrientation(const eng::Scene& scene);
+    // A fresh process: nothing captured.
+    static void resetForTests();
+
+    // --- level data ---
+    bool extendItForDirectionalSprites = false; // mirror the sprite when its parent turns; default false
+
+    // --- run-time state ---
+    eng::Vec3 originalScale{1};  // local scale at start
+    eng::Vec3 reverseScale{1};   // the same with x negated
+    float previousDirection = 0; // last facing, +1 or -1; 0 until the first evaluation
+
+    // Records the scales; captures the camera's rotation unless this scene's was captured already.
+    void onStart() override;
+    // Faces the camera, then mirrors a directional sprite to its parent's facing.
+    void onLateFrame() override;
+
+private:
+    // RefreshCameraOrientation() on this behaviour's scene, for by-name calls.
+    void refreshHere() { RefreshCameraOrientation(scene()); }
+
+    // The camera the rotation was captured from; once it is gone (another scene), the next billboard
+    // to start captures again, so scenes with differently pitched cameras each get their own.
+    static inline eng::Ref<eng::Camera> capturedFrom_;
+    bool reportedNoParent_ = false;
+};
