@@ -13,7 +13,7 @@ std::unique_ptr<eng::Engine> makeEngine(const std::string& explicitRoot, const c
                                         std::string& error);
 
 struct PlayOptions {
-    std::string scene = "sandbox"; // the menu, once it exists
+    std::string scene = "menu"; // the game starts at its menu
     unsigned long long seed = 1;
     bool headless = false;
 };

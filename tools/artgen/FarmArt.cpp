@@ -1,5 +1,5 @@
-// Farm props: fences, the pen and its gate, the barn, the shearing house, trees and fruit, a balloon and
-// a paint bucket. Standing props have their pivot at the foot; 100 pixels per unit.
+// Farm props: fences, the pen and its gate, the barn, the shearing house, trees, bushes and flowers,
+// fruit, a balloon and a paint bucket. Standing props have their pivot at the foot; 100 pixels per unit.
 
 #include "Art.h"
 
@@ -132,6 +132,35 @@ void pineTree(Canvas& c) {
     }
 }
 
+void bush(Canvas& c) {
+    const float puffs[][3] = {{40, 74, 28}, {72, 58, 34}, {104, 70, 30}, {60, 84, 26}, {90, 86, 24}};
+    Shape b = circle(72, 58, 34);
+    for (auto& p : puffs)
+        b = join(b, circle(p[0], p[1], p[2]));
+    b = within(b, rect(72, 58, 70, 52));
+    c.outlined(b, kLeaf, ink(), kLine);
+    c.soft(within(circle(58, 50, 22), b), kLeafLight, 12);
+}
+
+// A tuft of grass with three flowers.
+void flowers(Canvas& c) {
+    for (float x : {22.0f, 34.0f, 46.0f, 58.0f, 70.0f})
+        c.fill(capsule(x, 62, x + (x < 46 ? -4.0f : 4.0f), 42, 2), hex("#4fa83e"));
+    const float heads[][2] = {{24, 30}, {48, 20}, {70, 32}};
+    const char* colours[] = {"#ffffff", "#ffd54a", "#ef8ab6"};
+    for (int i = 0; i < 3; ++i) {
+        float x = heads[i][0], y = heads[i][1];
+        c.fill(capsule(x, y, x + (i - 1) * 2.0f, 60, 1.5f), hex("#4fa83e"));
+        Shape petals = circle(x, y - 6, 5);
+        for (int k = 1; k < 5; ++k) {
+            float a = float(k) * 1.2566371f;
+            petals = join(petals, circle(x + std::sin(a) * 6, y - std::cos(a) * 6, 5));
+        }
+        c.outlined(petals, hex(colours[i]), ink(), 1.5f);
+        c.fill(circle(x, y, 3), hex("#f39a2b"));
+    }
+}
+
 void apple(Canvas& c) {
     c.outlined(join(circle(19, 28, 15), circle(29, 28, 15)), hex("#e5483a"), ink(), kLine);
     c.outlined(capsule(24, 14, 26, 4, 2), kBark, ink(), 1.5f);
@@ -178,6 +207,8 @@ void addFarm(Recipes& out) {
     at("tree_round", 192, 256, 0.02f, [](Canvas& c) { roundTree(c, false); });
     at("tree_fruit", 192, 256, 0.02f, [](Canvas& c) { roundTree(c, true); });
     at("tree_pine", 192, 256, 0.02f, pineTree);
+    at("bush", 144, 112, 0.04f, bush);
+    at("flowers", 96, 64, 0.05f, flowers);
     at("fruit_apple", 48, 48, 0.5f, apple);
     at("fruit_pear", 48, 48, 0.5f, pear);
     at("balloon", 96, 144, 0.5f, balloon);

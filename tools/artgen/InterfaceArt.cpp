@@ -1,5 +1,5 @@
-// Screen pictures and markers: enclosure counter icons, the won-level star, buttons, the destination
-// marker, the whistle indicator and the floor shadow.
+// Screen pictures and markers: enclosure counter icons, the won-level star, buttons (a locked one too),
+// the title ribbon, the trophy, the destination marker, the whistle indicator and the floor shadow.
 
 #include "Art.h"
 
@@ -58,6 +58,42 @@ void button(Canvas& c, const Rgba& face, const std::function<void(Canvas&)>& sym
 }
 
 const Rgba kWhite = hex("#ffffff");
+
+// A closed padlock, centred on (x, y).
+void padlock(Canvas& c, float x, float y) {
+    c.outlined(ringOf(join(rect(x, y - 14, 17, 14, 16), rect(x, y - 2, 17, 10)), 4.5f), hex("#d8dde3"), ink(),
+               kLine * 0.8f);
+    c.outlined(rect(x, y + 16, 26, 21, 6), hex("#f3c64a"), ink(), kLine);
+    c.outlined(join(circle(x, y + 12, 5), rect(x, y + 20, 2.5f, 7, 1)), hex("#6e5a3a"), ink(), 1.5f);
+}
+
+// A ribbon banner with folded tails, wide enough for a title.
+void ribbon(Canvas& c) {
+    const Rgba face = hex("#ef5a6f"), fold = hex("#c23f55");
+    for (float side : {-1.0f, 1.0f}) {
+        float x = 256 + side * 220;
+        Shape tail = polygon({{x - side * 30, 58}, {x + side * 30, 58}, {x + side * 10, 92}, {x + side * 30, 126},
+                              {x - side * 30, 126}});
+        c.outlined(tail, fold, ink(), kLine);
+    }
+    Shape band = join(rect(256, 76, 200, 44, 10), polygon({{56, 40}, {256, 28}, {456, 40}, {456, 112}, {256, 124},
+                                                            {56, 112}}));
+    c.outlined(band, face, ink(), kLine * 1.3f);
+    c.soft(within(rect(256, 50, 190, 12, 6), band), hex("#ffffff", 0.3f), 10);
+}
+
+void trophy(Canvas& c) {
+    const Rgba gold = hex("#ffd54a"), dark = hex("#d9a520");
+    Shape cup = join(polygon({{52, 28}, {140, 28}, {128, 96}, {96, 116}, {64, 96}}), circle(96, 80, 34));
+    Shape handles = join(ringOf(ellipse(50, 62, 22, 24), 6), ringOf(ellipse(142, 62, 22, 24), 6));
+    c.outlined(join(handles, cup), gold, ink(), kLine * 1.3f);
+    c.fill(within(ringOf(ellipse(50, 62, 22, 24), 2), rect(36, 62, 14, 30)), dark);
+    c.outlined(join(rect(96, 130, 12, 18, 3), rect(96, 160, 44, 14, 5)), gold, ink(), kLine * 1.3f);
+    c.fill(rect(96, 168, 40, 4, 2), dark);
+    c.soft(within(ellipse(76, 56, 12, 26), cup), hex("#ffffff", 0.6f), 8);
+    Shape s = star(96, 66, 20, 9);
+    c.outlined(s, hex("#fff3c4"), dark, 2);
+}
 
 void marker(Canvas& c) {
     c.fill(ringOf(ellipse(48, 70, 36, 18), 4), hex("#ffb84a"));
@@ -120,9 +156,14 @@ void addInterface(Recipes& out) {
                            kLine * 0.8f);
         });
     });
+    ui("button_locked", 160, 160, [](Canvas& c) {
+        button(c, hex("#b9c0c7"), [](Canvas& k) { padlock(k, 80, 80); });
+    });
     ui("button_sheep", 160, 160, [](Canvas& c) {
         button(c, hex("#ffe37b"), [](Canvas& k) { sheepFace(k, 80, 76, 1.5f, hex("#f8f5ee"), ink()); });
     });
+    ui("ribbon", 512, 160, ribbon);
+    ui("trophy", 192, 192, trophy);
     out.push_back({"marker", 96, 96, 0.5f, 0.27f, 100, marker});
     ui("whistle_indicator", 64, 64, whistleIndicator);
     ui("shadow", 128, 64, [](Canvas& c) { c.soft(ellipse(64, 32, 60, 28), hex("#000000", 0.35f), 22); });

@@ -61,6 +61,7 @@ void EnclosManager::SheepExit(eng::SceneObject& sheepObject) {
     }
     UpdateSprite();
     if (nbSheep == max) {
+        log().info(object().name() + " is full");
         if (eng::AnimationController* a = animator.get()) a->play(animationToPlayWhenFull);
         if (VictoryManager* v = manager.get())
             v->Finish();

@@ -1,5 +1,6 @@
 #include "game/level/VictoryManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "game/level/EnclosManager.h"
 #include "game/level/LevelFinishGlobal.h"
@@ -32,6 +33,7 @@ void VictoryManager::onStart() {
 void VictoryManager::Finish() {
     LevelFinishGlobal::st().FinishLevel(currentLevel);
     ++dispo;
-    if (dispo == int32_t(enclos.size()))
-        if (eng::SceneObject* t = target.get()) t->setActive(true);
+    if (dispo != int32_t(enclos.size())) return;
+    log().info("Victory in " + scene().name());
+    if (eng::SceneObject* t = target.get()) t->setActive(true);
 }

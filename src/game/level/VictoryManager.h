@@ -16,6 +16,7 @@ public:
     int32_t dispo = 0;                           // state: full-pen reports received
 
     void onStart() override;
-    // One pen has become full.
+    // One pen has become full. Records the level as won; the last pen to report shows `target` and
+    // logs "Victory in <scene>".
     void Finish();
 };

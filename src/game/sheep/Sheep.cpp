@@ -321,6 +321,9 @@ void Sheep::Escape(eng::Vec3 position, bool needJump, bool playAudio) {
 void Sheep::GoToPosition(eng::Vec2 targetPosition) {
     setSt(Statut::GoToEnclos);
     if (eng::NavAgent* a = agent.get()) {
+        // At its chain pace: the speed a follower last had may be 0 (it stood at its place), and a
+        // sheep sent on at that speed would never arrive.
+        a->speed = SpeedWhitle * speedCharacterCoef;
         a->setEnabled(true);
         a->setDestination(eng::Vec3(targetPosition.x, object().position().y, targetPosition.y));
     }

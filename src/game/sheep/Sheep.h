@@ -117,7 +117,8 @@ public:
     bool AvailableForWhitle() const;
     // Runs away from `position` for timeEscaping seconds.
     void Escape(eng::Vec3 position, bool needJump, bool playAudio);
-    // Walks on the navigation mesh to the ground point (x, z) = (targetPosition.x, targetPosition.y).
+    // Walks on the navigation mesh, at its chain pace (SpeedWhitle x speedCharacterCoef), to the ground
+    // point (x, z) = (targetPosition.x, targetPosition.y).
     void GoToPosition(eng::Vec2 targetPosition);
     // Starts eating (not while riding).
     void Eat();

@@ -306,6 +306,18 @@ TEST_F(SheepStates, ASheepSentToAPenWalksThereAndIsInItOnceItsPathIsWalked) {
     EXPECT_EQ(s->lastSpeed, 0);
 }
 
+TEST_F(SheepStates, AFollowerStandingAtItsPlaceWhenSentToAPenStillWalksThereAtItsChainPace) {
+    Sheep* s = idle("Dolly", Vec3(0));
+    s->speedCharacterCoef = 0.9f;
+    s->AttachTo(place(Vec3(0.2f, 0, 0)), nullptr, false);
+    step();
+    ASSERT_EQ(s->agent->speed, 0) << "close to its place it stands";
+    s->GoToPosition(eng::Vec2(8, 0));
+    EXPECT_FLOAT_EQ(s->agent->speed, s->SpeedWhitle * 0.9f);
+    step(150);
+    EXPECT_GT(s->object().position().x, 4);
+}
+
 TEST_F(SheepStates, ATapJumpsUnlessTheSheepIsNotTouchable) {
     for (bool touchable : {true, false}) {
         SCOPED_TRACE(touchable);

@@ -1,0 +1,213 @@
+// The shipped scenes loaded in the test process with the game's own art: the menu as each state of the
+// record of wins shows it, its buttons and back key, what every level holds, and the pen of the
+// templates once it is full.
+
+#include "engine/anim/AnimationController.h"
+#include "engine/core/Engine.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/ScreenButton.h"
+#include "game/camera/CameraManager.h"
+#include "game/camera/LookAtCamera.h"
+#include "game/camera/SnapShadow.h"
+#include "game/level/EnclosManager.h"
+#include "game/level/LevelFinishGlobal.h"
+#include "game/level/VictoryManager.h"
+#include "game/sheep/Sheep.h"
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+class ShippedLevels : public test::EngineTest {
+protected:
+    ShippedLevels() {
+        engine.assets().folders.push_back(std::filesystem::path(WOOLVALE_BINARY).parent_path() / "generated");
+        fresh();
+    }
+    ~ShippedLevels() override { fresh(); }
+    // A new run of the game: nothing won, nothing captured by the process-wide caches.
+    static void fresh() {
+        LevelFinishGlobal::resetForTests();
+        LookAtCamera::resetForTests();
+        SnapShadow::resetForTests();
+    }
+
+    void load(const std::string& scene) {
+        ASSERT_EQ(engine.loadSceneNow(scene), "");
+        frames(2);
+    }
+    eng::SceneObject& at(const std::string& path) {
+        eng::SceneObject* o = engine.scene()->find(path);
+        EXPECT_NE(o, nullptr) << path;
+        static eng::SceneObject* none = nullptr;
+        return o ? *o : *none;
+    }
+    bool shown(const std::string& path) { return at(path).activeInHierarchy(); }
+    void click(const std::string& path) { at(path).getComponent<eng::ScreenButton>()->click(); }
+    // Runs frames until the scene changes, at most `seconds`; the game time that took.
+    double untilSceneChanges(double seconds) {
+        const std::string before = engine.scene()->name();
+        const double start = engine.time().gameTime;
+        while (engine.scene()->name() == before && engine.time().gameTime < start + seconds)
+            engine.frame(1.0f / 60);
+        return engine.time().gameTime - start;
+    }
+    template <class T> std::vector<T*> all() {
+        std::vector<T*> out;
+        engine.scene()->forEachObject([&](eng::SceneObject& o) {
+            for (T* c : o.getComponents<T>())
+                out.push_back(c);
+        });
+        return out;
+    }
+};
+
+std::string level(int i) {
+    return "Menu/Levels/Level" + std::to_string(i);
+}
+
+TEST_F(ShippedLevels, TheMenuShowsAMarkerPerWonLevelCelebratesTheLastWonAndCrownsAFinishedGame) {
+    struct Case {
+        const char* what;
+        std::set<int> won; // level indexes
+        int last;
+    };
+    const Case cases[] = {
+        {"before any win", {}, -1},
+        {"just after winning level 1", {0}, 0},
+        {"after winning level 2 and entering another level", {0, 1}, -1},
+        {"after winning all five, level 2 last", {0, 1, 2, 3, 4}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        for (int i : c.won)
+            LevelFinishGlobal::st().FinishLevel(i);
+        LevelFinishGlobal::st().lastLevel = c.last;
+        load("menu");
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(shown(level(i + 1) + "/Won"), c.won.count(i) > 0) << i;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(shown(level(i + 1) + "/Celebration"), i == c.last) << i;
+        EXPECT_EQ(shown("Menu/Finished"), c.won.size() == 5);
+        EXPECT_EQ(shown("Menu/Title"), c.won.size() < 5);
+    }
+}
+
+TEST_F(ShippedLevels, ALevelButtonSquashesThenLoadsItsLevelAndTheOtherButtonsStopListening) {
+    load("menu");
+    click(level(2) + "/Face");
+    frames(1);
+    EXPECT_EQ(at(level(2)).getComponent<eng::AnimationController>()->currentState().name, "Launch");
+    EXPECT_FALSE(at(level(1) + "/Face").getComponent<eng::ScreenButton>()->enabled()) << "no second launch";
+    EXPECT_FALSE(at(level(2) + "/Face").getComponent<eng::ScreenButton>()->enabled());
+    EXPECT_NEAR(untilSceneChanges(2), 0.45, 2.0 / 60);
+    EXPECT_EQ(engine.scene()->name(), "level2");
+}
+
+TEST_F(ShippedLevels, ALockedLevelShakesAndLaunchesNothing) {
+    load("menu");
+    for (int i = 3; i <= 5; ++i) {
+        click(level(i) + "/Face");
+        frames(1);
+        EXPECT_EQ(at(level(i)).getComponent<eng::AnimationController>()->currentState().name, "Shake") << i;
+    }
+    runFor(1);
+    EXPECT_EQ(engine.scene()->name(), "menu");
+    EXPECT_FALSE(engine.quitRequested());
+}
+
+TEST_F(ShippedLevels, TheBackKeyQuitsFromTheMenuAndReturnsToItFromALevel) {
+    load("menu");
+    engine.input().queueButton("Cancel");
+    frames(1);
+    EXPECT_TRUE(engine.quitRequested());
+    for (const char* name : {"level1", "level2"}) {
+        load(name);
+        engine.input().queueButton("Cancel");
+        frames(2);
+        EXPECT_EQ(engine.scene()->name(), "menu") << name;
+    }
+}
+
+TEST_F(ShippedLevels, TheHomeButtonOfALevelGoesBackToTheMenu) {
+    load("level1");
+    click("Hud/Home/Face");
+    EXPECT_LT(untilSceneChanges(2), 0.5);
+    EXPECT_EQ(engine.scene()->name(), "menu");
+}
+
+TEST_F(ShippedLevels, EachLevelHoldsItsFlockPensOfTheRightSizeAVictoryAndALimitedCamera) {
+    struct Case {
+        const char* scene;
+        int index; // in the record of wins
+        std::vector<std::string> pens;
+        std::vector<int> capacity;
+        size_t sheep;
+    };
+    const Case cases[] = {{"level1", 0, {"Pen"}, {10}, 10},
+                          {"level2", 1, {"WestPen", "EastPen"}, {6, 6}, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        fresh();
+        load(c.scene);
+        auto victories = all<VictoryManager>();
+        ASSERT_EQ(victories.size(), 1u);
+        EXPECT_EQ(victories[0]->currentLevel, c.index);
+        EXPECT_FALSE(victories[0]->target->activeSelf());
+        EXPECT_EQ(victories[0]->enclos.size(), c.pens.size());
+        for (size_t i = 0; i < c.pens.size(); ++i) {
+            auto* pen = at(c.pens[i]).getComponent<EnclosManager>();
+            EXPECT_EQ(pen->max, c.capacity[i]);
+            EXPECT_EQ(pen->manager.get(), victories[0]);
+            // The places of the pen show empty; icons beyond its capacity show nothing at all.
+            int empty = 0, visible = 0;
+            for (auto& icon : at(c.pens[i] + "/Icons").children()) {
+                auto* r = icon->getComponent<eng::SpriteRenderer>();
+                if (!r->spriteName().empty()) ++visible;
+                if (r->spriteName() == "icon_sheep_empty") ++empty;
+            }
+            EXPECT_EQ(empty, c.capacity[i]);
+            EXPECT_EQ(visible, c.capacity[i]);
+        }
+        auto sheep = all<Sheep>();
+        EXPECT_EQ(sheep.size(), c.sheep);
+        for (Sheep* s : sheep) {
+            EXPECT_NE(s->look.get(), nullptr) << s->object().name() << " finds its billboard";
+            auto* shadow = s->object().getComponent<SnapShadow>();
+            ASSERT_NE(shadow, nullptr);
+            EXPECT_TRUE(shadow->Shadow->activeInHierarchy()) << "there is floor under " << s->object().name();
+            EXPECT_NEAR(shadow->Shadow->position().y, 0.01f, 1e-3f);
+        }
+        auto cameras = all<CameraManager>();
+        ASSERT_EQ(cameras.size(), 1u);
+        EXPECT_NE(cameras[0]->_limitCornerBottomLeft.get(), nullptr);
+        EXPECT_NE(cameras[0]->_limitCornerTopRight.get(), nullptr);
+        EXPECT_EQ(cameras[0]->target.get(), &at("Shepherd"));
+        EXPECT_EQ(cameras[0]->magnets.size(), c.pens.size()) << "a magnet by every pen";
+        EXPECT_TRUE(errors().empty()) << errors().front();
+    }
+}
+
+TEST_F(ShippedLevels, AFullPenBarsItsGateAndShoosAwayASheepThatComesTooLate) {
+    // A pen of one and two sheep in its send-to zone, one behind the other.
+    load((test::sourceRoot() / "tests" / "levels" / "full_pen.json").string());
+    auto* pen = at("Pen").getComponent<EnclosManager>();
+    Sheep* first = at("Flock/First").getComponent<Sheep>();
+    Sheep* second = at("Flock/Second").getComponent<Sheep>();
+    EXPECT_EQ(second->st(), Sheep::Statut::GoToEnclos);
+    runFor(3);
+    EXPECT_EQ(pen->nbSheep, 1);
+    EXPECT_EQ(first->st(), Sheep::Statut::Enclos);
+    EXPECT_FALSE(shown("Pen/Entrance")) << "the send-to zone is off";
+    EXPECT_TRUE(shown("Pen/GateBar"));
+    EXPECT_EQ(at("Pen").getComponent<eng::AnimationController>()->currentState().name, "Full");
+    EXPECT_EQ(at("Pen/Gate/Body").getComponent<eng::SpriteRenderer>()->spriteName(), "gate_closed");
+    EXPECT_TRUE(second->AvailableForWhitle()) << "free to be led to another pen";
+    EXPECT_LT(second->object().position().z, at("Pen").position().z - 3) << "it ran off, out of the pen";
+}
+
+} // namespace
