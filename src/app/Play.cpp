@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSettings.h"
@@ -39,6 +40,12 @@ int playInWindow(eng::Engine& engine, const std::shared_ptr<eng::Window>& window
             engine.setService<eng::Display>(nullptr);
         }
     } teardown{engine};
+    // Sound only with a window: headless runs and tests stay silent and repeatable.
+    eng::Audio::openDefaultDevice(engine);
+    struct CloseAudio {
+        eng::Engine& engine;
+        ~CloseAudio() { eng::Audio::closeDevice(engine); }
+    } closeAudio{engine};
     eng::DebugOverlay overlay(window->sdlWindow(), window->sdlRenderer());
     window->eventHook = [&](const SDL_Event& e) {
         if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {

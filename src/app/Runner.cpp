@@ -3,6 +3,7 @@
 #include "engine/core/Dump.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
+#include "engine/net/Downloads.h"
 #include "engine/platform/Screenshot.h"
 
 #include <algorithm>
@@ -13,6 +14,11 @@
 #include <sstream>
 
 namespace app {
+
+namespace {
+// Longest wall-clock wait for the downloads of one frame; their own time-outs end them sooner.
+constexpr double kDownloadWait = 60;
+} // namespace
 
 bool parseTimes(const std::string& text, std::vector<double>& out) {
     out.clear();
@@ -85,6 +91,8 @@ int runHeadless(eng::Engine& engine, const RunOptions& o) {
             break;
         }
         engine.frame(dt);
+        // Downloads finish between frames, however fast the frames run, so a run stays repeatable.
+        if (auto* downloads = engine.service<eng::Downloads>()) downloads->settle(kDownloadWait);
         double now = engine.time().gameTime;
         while (nextDump < o.dumpAt.size() && now + 1e-9 >= o.dumpAt[nextDump]) {
             dumps.push_back(eng::dumpScene(*engine.scene(), now));

@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
     std::string dataDir;
     playCmd->add_option("--data-dir", dataDir, "folder for the game's saved data (default: per user)");
     runCmd->add_option("--data-dir", dataDir, "folder for the game's saved data (default: per user)");
+    bool runPromoServer = false;
+    runCmd->add_flag("--promo-server", runPromoServer,
+                     "serve the sample promotion apps on loopback when the settings name no promotion host");
     app::PromoServerCommand promo;
     auto* promoCmd =
         cli.add_subcommand("promo-server", "serve promotion adverts and pages (docs/promotion-server.md)");
@@ -80,6 +83,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::unique_ptr<app::PromoServer> promoServer;
+    if (*runCmd && runPromoServer) promoServer = app::PromoServer::startEmbedded(*engine);
     if (*playCmd) {
         promoServer = app::PromoServer::startEmbedded(*engine);
         // Links leave the game only from a window; a headless play records them like a run.
