@@ -21,6 +21,7 @@ HerdingTest::HerdingTest() {
 
 eng::SceneObject* HerdingTest::meadow(std::initializer_list<Region> regions) {
     eng::SceneObject* floor = scene->createObject("Floor");
+    floor->setActive(false); // switched on once its shapes are set
     floor->setLayer(engine.settings().layer("Floor"));
     auto* solid = floor->addComponent<eng::MeshCollider>();
     solid->setShape(eng::MeshCollider::Shape::Plane);
@@ -34,6 +35,7 @@ eng::SceneObject* HerdingTest::meadow(std::initializer_list<Region> regions) {
         s->size = Vec3(r.sizeX, 0, r.sizeZ);
         s->area = r.area;
     }
+    floor->setActive(true);
     std::string err = scene->system<eng::NavigationWorld>()->rebuild();
     EXPECT_EQ(err, "");
     return floor;

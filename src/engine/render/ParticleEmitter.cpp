@@ -91,6 +91,13 @@ void ParticleEmitter::emit(int count) {
 }
 
 void ParticleEmitter::simulate(float dt) {
+    // Switched off with nothing in flight: nothing to do, not even finding where the object is (a
+    // flock carries thousands of such emitters). A trail switched on again starts where it stands.
+    if (!emitting && particles_.empty()) {
+        hasLastPosition_ = false;
+        owed_ = 0;
+        return;
+    }
     dt = std::max(dt, 0.0f);
     for (auto& p : particles_) {
         p.age += dt;

@@ -171,8 +171,10 @@ TEST_F(SheepStates, EscapeTurnsTheSheepAwayFromTheDanger) {
         {"ahead on +z", 0, 2, {0, -1}},
         {"behind: +z turned by one degree", 0, -2, {std::sin(d), std::cos(d)}},
         {"ahead and right", 2, 2, {-0.70711f, -0.70711f}},
-        {"behind and left", -2, -2, {0.70711f * std::cos(d) + 0.70711f * std::sin(d),
-                                     0.70711f * std::cos(d) - 0.70711f * std::sin(d)}},
+        {"behind and left",
+         -2,
+         -2,
+         {0.70711f * std::cos(d) + 0.70711f * std::sin(d), 0.70711f * std::cos(d) - 0.70711f * std::sin(d)}},
         {"level on the right (dz = 0)", 2, 0, {-std::cos(d), std::sin(d)}},
         {"level on the left (dz = 0)", -2, 0, {std::cos(d), -std::sin(d)}},
     };
