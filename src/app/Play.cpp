@@ -85,7 +85,8 @@ int playInWindow(eng::Engine& engine, const std::shared_ptr<eng::Window>& window
 } // namespace
 
 int play(eng::Engine& engine, const PlayOptions& o) {
-    int sink = engine.log().addSink([](const eng::LogLine& l) { std::cout << eng::Log::format(l) << "\n"; });
+    int sink =
+        engine.log().addSink([](const eng::LogLine& l) { std::cout << eng::Log::format(l) << std::endl; });
     struct RemoveSink {
         eng::Engine& e;
         int id;

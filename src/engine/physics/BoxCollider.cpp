@@ -14,7 +14,7 @@ static bool nonNegative(const Vec3& v) {
 }
 
 static std::string vecText(const Vec3& v) {
-    return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+    return Codec<Vec3>::write(v).dump();
 }
 
 void BoxCollider::describe(ClassBuilder<BoxCollider>& c) {
@@ -51,6 +51,12 @@ Bounds BoxCollider::bounds() const {
         ext += glm::abs(r[axis]) * half[axis];
     Vec3 c = worldCenter();
     return {c - ext, c + ext};
+}
+
+bool BoxCollider::shapeKey(const Vec3& scale, ShapeKey& key) const {
+    Vec3 h = 0.5f * glm::max(size_, Vec3(0)) * glm::abs(scale);
+    key = {2, h.x, h.y, h.z};
+    return true;
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(const Vec3& scale) {

@@ -16,6 +16,7 @@ public:
     Bounds bounds() const override;
 
 protected:
+    bool shapeKey(const Vec3& scale, ShapeKey& key) const override;
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) override;
 
 private:

@@ -81,6 +81,13 @@ Bounds CapsuleCollider::bounds() const {
     return {c - ext, c + ext};
 }
 
+bool CapsuleCollider::shapeKey(const Vec3& scale, ShapeKey& key) const {
+    float radius, halfSegment;
+    scaledSize(scale, radius, halfSegment);
+    key = {3 + int(direction_), radius, halfSegment};
+    return true;
+}
+
 std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const Vec3& scale) {
     float radius, halfSegment;
     scaledSize(scale, radius, halfSegment);

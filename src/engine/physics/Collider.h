@@ -53,6 +53,14 @@ public:
     void onDisable() override;
 
 protected:
+    // Colliders with equal keys share one Bullet shape (less memory, fewer cache misses in big scenes).
+    struct ShapeKey {
+        int kind = 0;
+        float a = 0, b = 0, c = 0;
+        auto operator<=>(const ShapeKey&) const = default;
+    };
+    // The key of the shape for `scale`; false when the collider needs a shape of its own.
+    virtual bool shapeKey(const Vec3& scale, ShapeKey& key) const = 0;
     // The Bullet shape for `scale` (the object's lossy scale), around the collider's centre.
     virtual std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) = 0;
     // Triangle meshes never join a body's compound shape; they follow their body as objects of their own.
@@ -64,6 +72,7 @@ private:
     friend class PhysicsWorld;
     friend class PhysicsBody;
     friend class PhysicsEvents;
+    friend class RaySearch;
 
     // How the collider sits in the world.
     enum class Mode : uint8_t {
@@ -80,13 +89,12 @@ private:
     PhysicsBody* body_ = nullptr;   // the body it is attached to, while in the world
     uint32_t serial_ = 0;           // identity in the world, new each time it enters; 0 while out
     Mode mode_ = Mode::Out;
-    std::unique_ptr<btCollisionShape> shape_;
+    std::shared_ptr<btCollisionShape> shape_;
     Vec3 shapeScale_{0};
     bool shapeDirty_ = true;
     bool queuedForRebuild_ = false;
     std::unique_ptr<btCollisionObject> own_; // Static and Follower
     PhysicsProxy proxy_;                     // Static and Follower
-    ReceiverCache receiver_;                 // moments of its own object (no body)
     uint32_t poseSeen_ = 0;
     size_t registryIndex_ = 0;
     size_t ownIndex_ = 0;

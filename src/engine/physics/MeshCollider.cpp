@@ -63,10 +63,7 @@ void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<int> triangle
 }
 
 std::string MeshCollider::checkMesh() const {
-    auto sizeText = [&] {
-        return "[" + std::to_string(size_.x) + ", " + std::to_string(size_.y) + ", " +
-               std::to_string(size_.z) + "]";
-    };
+    auto sizeText = [&] { return Codec<Vec3>::write(size_).dump(); };
     switch (shape_) {
     case Shape::Plane:
         if (!(size_.x > 0 && size_.z > 0)) return "a Plane needs size x and z above 0, got " + sizeText();

@@ -44,6 +44,7 @@ public:
     Bounds bounds() const override;
 
 protected:
+    bool shapeKey(const Vec3&, ShapeKey&) const override { return false; }
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) override;
     bool isMesh() const override { return true; }
 

@@ -86,6 +86,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class PhysicsEvents;
+    friend class RaySearch;
     friend class Collider;
 
     // Builds the Bullet side if a change is pending; false when the body is not in a world.
@@ -110,7 +111,6 @@ private:
     std::vector<Collider*> members_; // every attached collider, in attach order
     std::vector<Collider*> parts_;   // the colliders of its own shape; compound child i is parts_[i]
     PhysicsProxy proxy_;
-    ReceiverCache receiver_;
     Vec3 stepVelocity_{0}; // velocity when the step's contacts were found
     uint32_t poseSeen_ = 0;
     bool inBullet_ = false;

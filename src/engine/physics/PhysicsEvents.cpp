@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsBody.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -24,7 +25,7 @@ SceneObject& receiverOf(const Collider& c) {
 
 Collider* PhysicsEvents::colliderAt(const btCollisionObject* o, int childIndex) {
     // The object's own collider, or the part of a body made of several.
-    auto* p = static_cast<const PhysicsProxy*>(o->getUserPointer());
+    const PhysicsProxy* p = proxyOf(o);
     if (!p) return nullptr;
     if (p->collider) return p->collider;
     if (p->body && childIndex >= 0 && size_t(childIndex) < p->body->parts_.size())
@@ -32,16 +33,25 @@ Collider* PhysicsEvents::colliderAt(const btCollisionObject* o, int childIndex) 
     return nullptr;
 }
 
-uint32_t PhysicsEvents::momentsOf(Collider& c) {
-    // Which moments the behaviours of the collider's hit object define (enabled or not), once per step.
-    ReceiverCache& cache = c.body_ ? c.body_->receiver_ : c.receiver_;
-    if (cache.stamp != stamp_) {
-        cache.stamp = stamp_;
-        cache.moments = 0;
-        for (auto& b : receiverOf(c).behaviours())
-            if (!b->isBeingDestroyed()) cache.moments |= b->moments();
+// Set beside the moments in a Bullet object's cached listeners: the object is a trigger zone.
+constexpr uint32_t kTriggerObject = 1u << 30;
+
+uint32_t PhysicsEvents::listeners(const btCollisionObject* co) const {
+    // Which moments the behaviours of the object's receiver define (enabled or not), kept on the Bullet
+    // object itself until a behaviour is added or removed anywhere, so a step reads nothing else.
+    auto* o = const_cast<btCollisionObject*>(co);
+    if (uint32_t(o->getUserIndex2()) != epoch_) {
+        uint32_t m = 0;
+        if (const PhysicsProxy* p = proxyOf(o)) {
+            SceneObject& receiver = p->body ? p->body->object() : p->collider->object();
+            for (auto& b : receiver.behaviours())
+                m |= b->moments();
+            if (p->trigger) m |= kTriggerObject;
+        }
+        o->setUserIndex(int(m));
+        o->setUserIndex2(int(epoch_));
     }
-    return cache.moments;
+    return uint32_t(o->getUserIndex());
 }
 
 Vec3 PhysicsEvents::velocityOf(const Collider& c) {
@@ -52,13 +62,16 @@ Vec3 PhysicsEvents::velocityOf(const Collider& c) {
     return b->kinematic_ ? toVec3(b->rigid_->getLinearVelocity()) : b->stepVelocity_;
 }
 
-void PhysicsEvents::collect(btDispatcher& dispatcher, uint32_t stamp) {
-    stamp_ = stamp;
+void PhysicsEvents::collect(btDispatcher& dispatcher, uint32_t behaviourEpoch) {
+    epoch_ = behaviourEpoch;
     current_.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
+        if (!points) continue;
+        const uint32_t listening = listeners(m->getBody0()) | listeners(m->getBody1());
+        if (!(listening & ((listening & kTriggerObject) ? kTriggerMoments : kContactMoments))) continue;
         Collider* last0 = nullptr;
         Collider* last1 = nullptr;
         for (int k = 0; k < points; ++k) {
@@ -67,11 +80,9 @@ void PhysicsEvents::collect(btDispatcher& dispatcher, uint32_t stamp) {
             if (!(pt.getDistance() < 0)) continue;
             Collider* c0 = colliderAt(m->getBody0(), pt.m_index0);
             Collider* c1 = colliderAt(m->getBody1(), pt.m_index1);
-            if (!c0 || !c1 || c0 == c1 || !c0->serial_ || !c1->serial_) continue;
+            if (!c0 || !c1 || !c0->serial_ || !c1->serial_ || (c0->body_ && c0->body_ == c1->body_)) continue;
             if (c0 == last0 && c1 == last1 && pt.getDistance() >= current_.back().depth) continue;
             const bool trigger = c0->isTrigger_ || c1->isTrigger_;
-            if (!((momentsOf(*c0) | momentsOf(*c1)) & (trigger ? kTriggerMoments : kContactMoments)))
-                continue;
             const bool swap = c1->serial_ < c0->serial_;
             Touch t;
             t.a = swap ? c1 : c0;

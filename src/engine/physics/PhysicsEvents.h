@@ -26,8 +26,9 @@ class Collider;
 
 class PhysicsEvents {
 public:
-    // Reads the touching pairs of the step just simulated and works out the moments.
-    void collect(btDispatcher& dispatcher, uint32_t stamp);
+    // Reads the touching pairs of the step just simulated and works out the moments. `behaviourEpoch`
+    // tells when the behaviours listening on each side must be looked at again (Scene::behaviourEpoch).
+    void collect(btDispatcher& dispatcher, uint32_t behaviourEpoch);
     // Calls the moments worked out by collect.
     void deliver();
     // A collider left the world: its pairs end without an exit.
@@ -51,7 +52,7 @@ private:
 
     static Collider* colliderAt(const btCollisionObject* o, int childIndex);
     static Vec3 velocityOf(const Collider& c);
-    uint32_t momentsOf(Collider& c);
+    uint32_t listeners(const btCollisionObject* o) const;
     bool stillValid(const Touch& t) const;
     void sendTrigger(Moment m, const Touch& t);
     void sendContact(Moment m, const Touch& t);
@@ -59,7 +60,7 @@ private:
     void send(SceneObject& receiver, Moment m, const Contact& contact);
     bool snapshot(SceneObject& receiver, Moment m);
 
-    uint32_t stamp_ = 0;
+    uint32_t epoch_ = 0;
     std::vector<Touch> previous_, current_;
     std::vector<uint32_t> retired_;
     std::vector<Touch> exits_, enters_, stays_, begins_, contactStays_;

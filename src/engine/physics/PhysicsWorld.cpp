@@ -3,8 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsEvents.h"
+#include "engine/physics/RaySearch.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
@@ -21,10 +23,6 @@ namespace {
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 
-PhysicsProxy* proxyOf(const btCollisionObject* o) {
-    return static_cast<PhysicsProxy*>(o->getUserPointer());
-}
-
 btTransform poseOf(const SceneObject& o) {
     return toBt(o.position(), o.rotation());
 }
@@ -36,93 +34,16 @@ template <class T> void eraseValue(std::vector<T>& v, const T& x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
 }
 
-// Keeps the pairs that can never matter out of Bullet's broadphase (see the header for the rules).
-struct PairFilter : btOverlapFilterCallback {
-    explicit PairFilter(const Settings& s) : settings(s) {}
-    const Settings& settings;
-
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        const PhysicsProxy* a = proxyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
-        const PhysicsProxy* b = proxyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-        if (!a || !b || !a->collides || !b->collides) return false;
-        if (!a->body && !b->body) return false;          // static against static
-        if (a->body && a->body == b->body) return false; // one body's own colliders
-        if (!a->trigger && !b->trigger && !a->dynamic && !b->dynamic) return false; // nothing to push
-        return settings.layersCollide(a->layer, b->layer);
-    }
-};
-
-// The nearest hit among the shapes tested; remembers which collider each test was for.
-struct ClosestHit : btCollisionWorld::RayResultCallback {
-    Collider* testing = nullptr;
-    Collider* collider = nullptr;
-    btVector3 normal{0, 0, 0};
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        normal = normalInWorldSpace
-                     ? r.m_hitNormalLocal
-                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        collider = testing;
-        return r.m_hitFraction;
-    }
-};
-
 SystemRegistrar registrar(0, [](Scene& s) { return std::make_unique<PhysicsWorld>(s); });
 
 } // namespace
-
-// Walks the broadphase along the ray and tests each collider on its own, so a body's colliders are
-// filtered by their own layers and trigger flags.
-struct PhysicsWorld::RaySearch : btBroadphaseRayCallback {
-    RaySearch(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
-        : from(btTransform::getIdentity()), to(btTransform::getIdentity()), mask(mask), triggers(triggers) {
-        this->from.setOrigin(from);
-        this->to.setOrigin(to);
-        btVector3 dir = (to - from).normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = dir.dot(to - from);
-    }
-
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (hit.m_closestHitFraction == 0) return false;
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        const PhysicsProxy* p = proxyOf(o);
-        if (!p) return true;
-        if (p->collider) {
-            test(*p->collider, o, o->getCollisionShape(), o->getWorldTransform());
-        } else if (p->body && p->body->compound_) {
-            const btCompoundShape& compound = *p->body->compound_;
-            for (int i = 0; i < compound.getNumChildShapes(); ++i)
-                test(*p->body->parts_[size_t(i)], o, compound.getChildShape(i),
-                     o->getWorldTransform() * compound.getChildTransform(i));
-        }
-        return true;
-    }
-
-    void test(Collider& c, btCollisionObject* o, const btCollisionShape* shape, const btTransform& at) {
-        if (!((mask >> c.object().layer()) & 1u)) return;
-        if (c.isTrigger() && !triggers) return;
-        hit.testing = &c;
-        btCollisionWorld::rayTestSingle(from, to, o, shape, at, hit);
-    }
-
-    btTransform from, to;
-    uint32_t mask;
-    bool triggers;
-    ClosestHit hit;
-};
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), settings_(scene.engine().settings()) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    filter_ = std::make_unique<PairFilter>(settings_);
+    filter_ = std::make_unique<PairFilter>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
     world_->setGravity(toBt(settings_.gravity));
@@ -181,12 +102,7 @@ void PhysicsWorld::place(Collider& c, uint32_t serial) {
 
     // An object of its own: static geometry, or a trigger or mesh that follows its body.
     const bool follower = body != nullptr;
-    Vec3 scale = c.object().lossyScale();
-    if (!c.shape_ || c.shapeDirty_ || scale != c.shapeScale_) {
-        c.shape_ = c.makeShape(scale);
-        c.shapeScale_ = scale;
-        c.shapeDirty_ = false;
-    }
+    ensureShape(c);
     std::unique_ptr<btCollisionObject> o;
     if (follower)
         o = std::make_unique<btRigidBody>(0, nullptr, c.shape_.get());
@@ -201,14 +117,15 @@ void PhysicsWorld::place(Collider& c, uint32_t serial) {
     flags |= follower ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
-    c.proxy_ = PhysicsProxy{&c, body, c.object().layer(), c.isTrigger(), false, true};
+    c.proxy_ = PhysicsProxy{&c, body, c.object().layer(), c.isTrigger(), false, true, follower};
     o->setUserPointer(&c.proxy_);
     if (follower) {
         o->forceActivationState(DISABLE_DEACTIVATION);
-        world_->addRigidBody(static_cast<btRigidBody*>(o.get()));
+        world_->addRigidBody(static_cast<btRigidBody*>(o.get()), filterGroup(c.proxy_),
+                             filterMask(settings_, c.proxy_.layer));
     } else {
         o->forceActivationState(ISLAND_SLEEPING);
-        world_->addCollisionObject(o.get());
+        world_->addCollisionObject(o.get(), filterGroup(c.proxy_), filterMask(settings_, c.proxy_.layer));
         wakeForOneStep(*o);
     }
     c.own_ = std::move(o);
@@ -299,6 +216,29 @@ void PhysicsWorld::reattachAll(PhysicsBody& b) {
     }
 }
 
+void PhysicsWorld::ensureShape(Collider& c) {
+    const Vec3 scale = c.object().lossyScale();
+    if (c.shape_ && !c.shapeDirty_ && scale == c.shapeScale_) return;
+    c.shapeScale_ = scale;
+    c.shapeDirty_ = false;
+    Collider::ShapeKey key;
+    if (!c.shapeKey(scale, key)) {
+        c.shape_ = c.makeShape(scale);
+        return;
+    }
+    std::weak_ptr<btCollisionShape>& slot = shapes_[{key.kind, key.a, key.b, key.c}];
+    std::shared_ptr<btCollisionShape> shared = slot.lock();
+    if (!shared) {
+        shared = c.makeShape(scale);
+        slot = shared;
+        if (shapes_.size() > 64 && shapes_.size() > 2 * shapesAlive_) {
+            std::erase_if(shapes_, [](auto& entry) { return entry.second.expired(); });
+            shapesAlive_ = shapes_.size();
+        }
+    }
+    c.shape_ = std::move(shared);
+}
+
 // --- pending changes ---
 
 void PhysicsWorld::colliderShapeChanged(Collider& c) {
@@ -371,12 +311,7 @@ void PhysicsWorld::rebuild(PhysicsBody& b) {
     const btTransform pose = poseOf(o);
     b.remoteParts_ = false;
     for (Collider* p : b.parts_) {
-        Vec3 scale = p->object().lossyScale();
-        if (!p->shape_ || p->shapeDirty_ || scale != p->shapeScale_) {
-            p->shape_ = p->makeShape(scale);
-            p->shapeScale_ = scale;
-            p->shapeDirty_ = false;
-        }
+        ensureShape(*p);
         p->poseSeen_ = p->object().poseVersion();
         if (&p->object() != &o) b.remoteParts_ = true;
     }
@@ -426,10 +361,14 @@ void PhysicsWorld::rebuild(PhysicsBody& b) {
     b.rigid_->setSleepingThresholds(kSleepLinear, kSleepAngular);
     b.rigid_->forceActivationState(b.kinematic_ ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     b.rigid_->setDeactivationTime(0);
+    const bool single = b.parts_.size() == 1 && &b.parts_[0]->object() == &o;
     b.proxy_ = PhysicsProxy{
         b.parts_.size() == 1 ? b.parts_[0] : nullptr, &b, o.layer(), false, !b.kinematic_, !b.parts_.empty()};
+    b.proxy_.byParts = !single;
+    for (Collider* p : b.parts_)
+        p->proxy_.layer = p->object().layer(); // what rays look at
     b.rigid_->setUserPointer(&b.proxy_);
-    world_->addRigidBody(b.rigid_.get());
+    world_->addRigidBody(b.rigid_.get(), filterGroup(b.proxy_), filterMask(settings_, b.proxy_.layer));
     b.applyGravity();
     b.applyDamping();
     b.applyFreeze();
@@ -441,19 +380,23 @@ void PhysicsWorld::rebuild(PhysicsBody& b) {
 // --- transforms ---
 
 void PhysicsWorld::syncTransforms() {
-    sync(false);
+    sync(false, true);
 }
 
-void PhysicsWorld::sync(bool forStep) {
+void PhysicsWorld::sync(bool forStep, bool withBodies) {
     flush();
     std::vector<Collider*> moved; // colliders that may belong to another body now
     for (PhysicsBody* b : bodies_) {
+        if (!withBodies) break;
         if (!b->inBullet_) continue;
         SceneObject& o = b->object();
         if (forStep && o.layer() != b->proxy_.layer) {
             b->proxy_.layer = o.layer();
             refreshPairs(*b->rigid_);
         }
+        if (forStep && b->proxy_.byParts)
+            for (Collider* p : b->parts_)
+                p->proxy_.layer = p->object().layer();
         if (o.poseVersion() != b->poseSeen_) pushBody(*b);
         if (b->remoteParts_) updateParts(*b, moved);
         if (forStep && b->rigid_) b->stepVelocity_ = toVec3(b->rigid_->getLinearVelocity());
@@ -553,6 +496,10 @@ void PhysicsWorld::wakeForOneStep(btCollisionObject& o) {
 }
 
 void PhysicsWorld::refreshPairs(btCollisionObject& o) {
+    // The layer changed: new filter words, and the pairs found again under them.
+    const PhysicsProxy& p = *proxyOf(&o);
+    o.getBroadphaseHandle()->m_collisionFilterGroup = filterGroup(p);
+    o.getBroadphaseHandle()->m_collisionFilterMask = filterMask(settings_, p.layer);
     world_->refreshBroadphaseProxy(&o);
     if (o.isStaticObject())
         wakeForOneStep(o);
@@ -591,13 +538,16 @@ void PhysicsWorld::writeBack() {
 
 void PhysicsWorld::physicsStep(Scene&, float dt) {
     ++steps_;
-    sync(true);
+    sync(true, true);
     world_->stepSimulation(dt, 0, dt);
     for (btCollisionObject* o : woken_)
         o->setActivationState(ISLAND_SLEEPING);
     woken_.clear();
     writeBack();
-    events_->collect(*dispatcher_, uint32_t(steps_));
+    // Bodies are where Bullet put them; only the colliders that follow them are behind. Rays cast
+    // before anything else moves need no full pass.
+    sync(false, false);
+    events_->collect(*dispatcher_, uint32_t(scene_.behaviourEpoch()));
     events_->deliver();
 }
 
@@ -610,7 +560,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
         !std::isfinite(origin.x + origin.y + origin.z))
         return std::nullopt;
     if (!pendingBodies_.empty() || !pendingColliders_.empty() || scene_.poseEpoch() != syncedEpoch_)
-        sync(false);
+        sync(false, true);
 
     const Vec3 dir = direction / length;
     const float reach = std::min(maxDistance, kLongestRay);
@@ -619,16 +569,17 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     const bool hitTriggers =
         triggers == TriggerRays::FromSettings ? settings_.raysHitTriggers : triggers == TriggerRays::Hit;
     RaySearch search(from, to, mask, hitTriggers);
-    broadphase_->rayTest(from, to, search);
-    if (!search.hit.collider) return std::nullopt;
+    search.run(*broadphase_);
+    Collider* collider = search.collider();
+    if (!collider) return std::nullopt;
 
     RaycastHit hit;
-    hit.collider = search.hit.collider;
-    hit.body = hit.collider->body_;
-    hit.object = &hit.collider->hitObject();
-    hit.distance = search.hit.m_closestHitFraction * reach;
+    hit.collider = collider;
+    hit.body = collider->body_;
+    hit.object = &collider->hitObject();
+    hit.distance = search.fraction() * reach;
     hit.point = origin + dir * hit.distance;
-    hit.normal = glm::normalize(toVec3(search.hit.normal));
+    hit.normal = search.normal();
     return hit;
 }
 

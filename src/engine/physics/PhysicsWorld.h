@@ -7,26 +7,32 @@
 //   2. Bullet simulates exactly one step of the given length (no sub-steps of its own)
 //   3. moving dynamic bodies write their poses back to their objects
 //   4. trigger enter/stay/exit and contact begin/stay go to the behaviours of both sides (PhysicsEvents)
+// Bullet finds contacts before it moves the bodies, so a step's moments see the poses of its start: what
+// game code moved shows in the same step, what the simulation moved in the next one.
 //
 // Pairs: two colliders meet when the project's collision matrix lets their layers collide, at least one
 // of them has a body, they do not belong to the same body, and (for two solids) at least one body is
 // dynamic. A body's solid colliders use the layer of the body's object; everything else its own layer.
+// The matrix is read when a collider enters the world or its object's layer changes.
 
 #include "engine/core/SceneSystem.h"
 #include "engine/physics/RaycastHit.h"
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
-class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btCollisionShape;
+struct btDbvtBroadphase;
 struct btOverlapFilterCallback;
 
 namespace eng {
@@ -48,8 +54,10 @@ public:
     // --- queries ---
     // The nearest collider along the ray from `origin` towards `direction` (any length but zero) within
     // `maxDistance`. `layerMask` has one bit per layer (default: every layer but the one rays ignore);
-    // trigger zones count as `triggers` says. Rays see transforms written up to the moment of the call.
-    // A ray that starts inside a solid shape passes out of it without a hit.
+    // trigger zones count as `triggers` says. Rays see transforms written and colliders switched up to the
+    // moment of the call; a layer changed at run time counts from the next step, as for collisions.
+    // A ray that starts inside a sphere, box or capsule passes out of it unseen; mesh faces stop rays
+    // from either side.
     std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kNoLimit,
                                       std::optional<uint32_t> layerMask = {},
                                       TriggerRays triggers = TriggerRays::FromSettings);
@@ -69,7 +77,6 @@ private:
     friend class Collider;
     friend class PhysicsBody;
     friend class PhysicsEvents;
-    struct RaySearch;
 
     // --- membership (from the components' enabled and disabled moments) ---
     void addCollider(Collider& c);
@@ -85,6 +92,9 @@ private:
     void reattachAll(PhysicsBody& b);
     uint32_t nextSerial() { return ++serial_; }
 
+    // The collider's shape brought up to date (shared with colliders of the same shape).
+    void ensureShape(Collider& c);
+
     // --- pending changes ---
     void colliderShapeChanged(Collider& c);
     void bodyChanged(PhysicsBody& b);
@@ -94,7 +104,9 @@ private:
     void takeOut(PhysicsBody& b);
 
     // --- transforms ---
-    void sync(bool layers);
+    // Pushes what game code moved (bodies too, unless withBodies is false); forStep also applies layer
+    // changes and notes the velocities contacts report.
+    void sync(bool forStep, bool withBodies);
     void pushBody(PhysicsBody& b);
     void pushOwn(Collider& c);
     void updateParts(PhysicsBody& b, std::vector<Collider*>& moved);
@@ -106,7 +118,7 @@ private:
     const Settings& settings_;
     std::unique_ptr<btCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
@@ -118,6 +130,8 @@ private:
     std::vector<Collider*> pendingColliders_;
     std::vector<PhysicsBody*> pendingBodies_;
     std::vector<btCollisionObject*> woken_; // static objects active for one step
+    std::map<std::tuple<int, float, float, float>, std::weak_ptr<btCollisionShape>> shapes_;
+    size_t shapesAlive_ = 0; // entries after the last clean-up
     uint32_t serial_ = 0;
     unsigned long long steps_ = 0;
     uint64_t syncedEpoch_ = ~0ull;

@@ -49,6 +49,11 @@ Bounds SphereCollider::bounds() const {
     return {c - r, c + r};
 }
 
+bool SphereCollider::shapeKey(const Vec3& scale, ShapeKey& key) const {
+    key = {1, std::max(0.0f, radius_) * largestAxis(scale)};
+    return true;
+}
+
 std::unique_ptr<btCollisionShape> SphereCollider::makeShape(const Vec3& scale) {
     return std::make_unique<btSphereShape>(std::max(0.0f, radius_) * largestAxis(scale));
 }

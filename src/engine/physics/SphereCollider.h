@@ -18,6 +18,7 @@ public:
     float worldRadius() const;
 
 protected:
+    bool shapeKey(const Vec3& scale, ShapeKey& key) const override;
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) override;
 
 private:

@@ -57,8 +57,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
     if (!o.software)
-        w->renderer_ =
-            SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        w->renderer_ = SDL_CreateRenderer(
+            w->window_, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();

@@ -22,6 +22,7 @@ struct WindowOptions {
     float maxAspect = 2.4f;
     bool fullscreen = false; // always on phones and tablets
     bool software = false;   // the software renderer even when the machine has a faster one
+    bool vsync = true;       // wait for the screen's refresh when the renderer can
 };
 
 class Window : public Display {

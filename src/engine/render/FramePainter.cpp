@@ -65,9 +65,9 @@ void FramePainter::quad(const Texture& texture, const PixelRect& src, const Vec3
     SDL_Color c = RenderDevice::toSdl(tint);
     SDL_Vertex v[4] = {vertex(d[0], {u0, v1}, c), vertex(d[1], {u1, v1}, c), vertex(d[2], {u1, v0}, c),
                        vertex(d[3], {u0, v0}, c)};
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_Vertex tris[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
     stats_.triangles += 2;
-    device_.drawTriangles(&texture, v, 4, kIndices, 6);
+    device_.drawTriangles(&texture, tris, 6);
 }
 
 void FramePainter::billboard(const Texture& texture, const PixelRect& src, const Vec3& centre, float size,
@@ -81,10 +81,11 @@ void FramePainter::billboard(const Texture& texture, const PixelRect& src, const
     }
     ++stats_.quads;
     ++stats_.blits;
-    device_.drawImage(texture, src, {d.x - half, d.y - half, 2 * half, 2 * half}, tint);
+    // Particles change size and fade every frame: no prepared copies for them.
+    device_.drawImage(texture, src, {d.x - half, d.y - half, 2 * half, 2 * half}, tint, false, false, false);
 }
 
-void FramePainter::triangles(const Texture* texture, const std::vector<TexVertex>& in) {
+void FramePainter::triangles(const Texture* texture, const std::vector<TexVertex>& in, bool farthestFirst) {
     const size_t count = in.size() / 3;
     if (!count) return;
     vertices_.clear();
@@ -106,7 +107,8 @@ void FramePainter::triangles(const Texture* texture, const std::vector<TexVertex
         }
         order_.push_back({d[0].z + d[1].z + d[2].z, int(t)});
     }
-    std::stable_sort(order_.begin(), order_.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    if (farthestFirst)
+        std::stable_sort(order_.begin(), order_.end(), [](auto& a, auto& b) { return a.first > b.first; });
     for (auto& [depth, t] : order_)
         for (int k = 0; k < 3; ++k)
             vertices_.push_back(projected[size_t(t) * 3 + size_t(k)]);

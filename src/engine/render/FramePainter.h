@@ -29,9 +29,10 @@ public:
     void quad(const Texture& texture, const PixelRect& src, const Vec3 corners[4], Color tint);
     // A picture facing the camera, centred on a world point, `size` world units tall and wide.
     void billboard(const Texture& texture, const PixelRect& src, const Vec3& centre, float size, Color tint);
-    // World triangles, three vertices each (uv within [0, 1], origin bottom-left); drawn farthest
-    // first so a mesh that hides part of itself looks right without a depth buffer.
-    void triangles(const Texture* texture, const std::vector<TexVertex>& vertices);
+    // World triangles, three vertices each (uv within [0, 1], origin bottom-left). With
+    // `farthestFirst` they are drawn in depth order, so a mesh that hides part of itself looks right
+    // without a depth buffer; a flat mesh cannot, and keeps its own order.
+    void triangles(const Texture* texture, const std::vector<TexVertex>& vertices, bool farthestFirst = true);
     void line(const Vec3& from, const Vec3& to, Color c);
 
     // Counters for benchmarks and tests.

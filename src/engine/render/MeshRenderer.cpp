@@ -2,6 +2,8 @@
 
 #include "engine/render/FramePainter.h"
 
+#include <cmath>
+
 namespace eng {
 
 void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
@@ -18,6 +20,23 @@ Material* MeshRenderer::material(int index) {
 int MeshRenderer::renderQueue() const {
     return materials.empty() ? 2000 : materials.front().renderQueue;
 }
+
+namespace {
+bool isFlat(const std::vector<Vec3>& v) {
+    if (v.size() < 4) return true;
+    // The plane of the first three points that span one.
+    for (size_t i = 2; i < v.size(); ++i) {
+        Vec3 n = glm::cross(v[1] - v[0], v[i] - v[0]);
+        float len = glm::length(n);
+        if (len < 1e-6f) continue;
+        n /= len;
+        for (const Vec3& p : v)
+            if (std::abs(glm::dot(p - v[0], n)) > 1e-4f) return false;
+        return true;
+    }
+    return true;
+}
+} // namespace
 
 const MeshRenderer::Piece& MeshRenderer::pieces(size_t submesh, const Material& m) {
     if (cache_.size() <= submesh) cache_.resize(submesh + 1);
@@ -45,6 +64,7 @@ const MeshRenderer::Piece& MeshRenderer::pieces(size_t submesh, const Material& 
         else
             p.local.insert(p.local.end(), {v[0], v[1], v[2]});
     }
+    p.flat = isFlat(me.vertices);
     return p;
 }
 
@@ -65,7 +85,7 @@ void MeshRenderer::paint(FramePainter& painter) {
             w.color = {l.color.r * m.color.r, l.color.g * m.color.g, l.color.b * m.color.b,
                        l.color.a * m.color.a};
         }
-        painter.triangles(m.texture.get(), world_);
+        painter.triangles(m.texture.get(), world_, !p.flat);
     }
 }
 

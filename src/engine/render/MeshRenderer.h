@@ -32,6 +32,7 @@ private:
         std::shared_ptr<const Mesh> mesh; // meshes do not change once drawn
         Vec2 tiling{0}, offset{0};
         bool textured = false;
+        bool flat = false;            // every triangle in one plane: no depth sorting needed
         std::vector<TexVertex> local; // object space, three per triangle, uv within one repeat
     };
     const Piece& pieces(size_t submesh, const Material& m);

@@ -2,13 +2,13 @@
 // then the art generated at build time):
 //   texture NAME: sprites/NAME.png or .jpg, then textures/NAME.png or .jpg
 //   sprite NAME:  the texture NAME, whole, pivot at the centre, 100 pixels per unit, unless
-//                 sprites/NAME.json says otherwise:
+//                 sprites/NAME.json, or the entry NAME of the sprites.json beside the picture (a
+//                 manifest of many sprites, as the art generator writes), says otherwise:
 //                 {"texture": "sheet", "rect": [x, y, w, h], "pivot": [0.5, 0], "pixelsPerUnit": 64,
-//                  "filter": "bilinear" | "point"}
+//                  "filter": "bilinear" | "point", "width": 128, "height": 128}
 //                 (rect in the picture's pixels from its top-left; pivot normalised from the
-//                 rectangle's bottom-left; every key optional)
-//                 Without it, a sprites.json manifest beside the picture (what the build's art
-//                 generator writes) gives the sprite's "pivot" and "pixelsPerUnit" under its name.
+//                 rectangle's bottom-left; width and height, when given, must be the rect's size;
+//                 every key optional)
 //   names beginning "builtin/" are the engine's own pictures (BuiltinPictures.h).
 
 #include "engine/core/Engine.h"
@@ -52,23 +52,6 @@ bool readNumbers(const Json& j, float* out, size_t n) {
     return true;
 }
 
-// The pivot and pixels per unit of `name` from the manifest beside its picture, if any.
-Json manifestEntry(Engine& engine, const std::string& name, std::filesystem::path& manifestFile) {
-    Json entry = Json::object();
-    auto picture = findPicture(engine, name);
-    if (picture.empty()) return entry;
-    std::error_code ec;
-    auto file = picture.parent_path() / "sprites.json";
-    if (!std::filesystem::is_regular_file(file, ec)) return entry;
-    Json m;
-    if (!readJsonFile(file, m).empty() || !m.is_object() || !m.contains(name) || !m[name].is_object())
-        return entry;
-    for (const char* key : {"pivot", "pixelsPerUnit"})
-        if (m[name].contains(key)) entry[key] = m[name][key];
-    manifestFile = file;
-    return entry;
-}
-
 std::shared_ptr<void> loadSprite(Engine& engine, const std::string& name, std::string& error) {
     if (auto b = builtinSprite(name)) return b;
     auto jsonFile = engine.assets().locate("sprites/" + name + ".json");
@@ -76,21 +59,31 @@ std::shared_ptr<void> loadSprite(Engine& engine, const std::string& name, std::s
     if (!jsonFile.empty()) {
         error = readJsonFile(jsonFile, j);
         if (!error.empty()) return nullptr;
-        if (!j.is_object()) {
-            error = where(jsonFile) + ": expected an object";
-            return nullptr;
+    } else if (auto picture = findPicture(engine, name); !picture.empty()) {
+        auto manifest = picture.parent_path() / "sprites.json";
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(manifest, ec)) {
+            Json all;
+            error = readJsonFile(manifest, all);
+            if (!error.empty()) return nullptr;
+            if (all.is_object() && all.contains(name)) {
+                j = all[name];
+                jsonFile = manifest;
+            }
         }
-    } else {
-        j = manifestEntry(engine, name, jsonFile);
     }
     auto fail = [&](const std::string& what) {
-        error = where(jsonFile) + ": " + what;
+        error = where(jsonFile) + ": " + (jsonFile.filename() == "sprites.json" ? "\"" + name + "\": " : "") +
+                what;
         return nullptr;
     };
+    if (!j.is_object()) return fail("expected an object");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "texture" && it.key() != "rect" && it.key() != "pivot" &&
-            it.key() != "pixelsPerUnit" && it.key() != "filter")
-            return fail("unknown key \"" + it.key() + "\" (texture, rect, pivot, pixelsPerUnit, filter)");
+            it.key() != "pixelsPerUnit" && it.key() != "filter" && it.key() != "width" &&
+            it.key() != "height")
+            return fail("unknown key \"" + it.key() +
+                        "\" (texture, rect, pivot, pixelsPerUnit, filter, width, height)");
     std::string textureName = name;
     if (j.contains("texture")) {
         if (!j["texture"].is_string()) return fail("\"texture\" must be a texture name");
@@ -129,6 +122,13 @@ std::shared_ptr<void> loadSprite(Engine& engine, const std::string& name, std::s
             texture->bilinear = f == "bilinear";
         }
     }
+    for (const char* k : {"width", "height"})
+        if (j.contains(k)) {
+            int want = std::string(k) == "width" ? rect.w : rect.h;
+            if (!j[k].is_number_integer() || j[k].get<int>() != want)
+                return fail(std::string("\"") + k + "\" says " + j[k].dump() + " but the picture's is " +
+                            std::to_string(want));
+        }
     return makeSprite(texture, rect, pivot, ppu, name);
 }
 

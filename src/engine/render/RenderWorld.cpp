@@ -141,6 +141,7 @@ void RenderWorld::drawInto(RenderDevice& device) {
         drawCamera(*c, device);
     for (auto& s : scene_.systems())
         if (auto* layer = dynamic_cast<FrameLayer*>(s.get())) layer->drawLayer(scene_, device);
+    device.endFrame();
     if (++frames_ % kGarbageInterval == 0) device.collectGarbage();
 }
 

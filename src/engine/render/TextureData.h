@@ -26,10 +26,14 @@ public:
     void replace(SDL_Surface* surface);
     // After writing into surface() directly.
     void touch() { ++version_; }
+    // Whether any pixel is not fully opaque (worked out once per version).
+    bool hasTransparency() const;
 
 private:
     SDL_Surface* surface_;
     uint32_t version_ = 1;
+    mutable uint32_t transparencyVersion_ = 0;
+    mutable bool transparent_ = true;
 };
 
 // The pixel record of a texture, or nullptr when it has none.

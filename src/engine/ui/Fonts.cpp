@@ -21,10 +21,21 @@ std::string fontFile(Engine& engine, const std::string& name) {
     }
     return {};
 }
+
+// The fonts open in this process, closed at its end.
+struct OpenFonts {
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    ~OpenFonts() {
+        for (auto& [key, f] : fonts)
+            TTF_CloseFont(f);
+        if (TTF_WasInit()) TTF_Quit();
+    }
+};
 } // namespace
 
 TTF_Font* openFont(Engine& engine, const std::string& name, int pixelSize, std::string& error) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> open;
+    static OpenFonts cache;
+    auto& open = cache.fonts;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         error = std::string("cannot start the font library: ") + TTF_GetError();
         return nullptr;

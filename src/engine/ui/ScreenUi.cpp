@@ -17,6 +17,12 @@ const SystemRegistrar registrar(200, [](Scene& s) { return std::make_unique<Scre
 bool isShownButton(const ScreenButton* b) {
     return b && b->isActiveAndEnabled();
 }
+
+bool insideAnotherCanvas(const ScreenCanvas& c) {
+    for (SceneObject* o = c.object().parent(); o; o = o->parent())
+        if (auto* outer = o->getComponent<ScreenCanvas>(); outer && outer->isActiveAndEnabled()) return true;
+    return false;
+}
 } // namespace
 
 ScreenUi::ScreenUi(Scene& scene) : scene_(scene) {}
@@ -38,6 +44,7 @@ void ScreenUi::walk(Vec2 screen, const std::function<void(const Node&)>& visit) 
     std::stable_sort(order.begin(), order.end(),
                      [](ScreenCanvas* a, ScreenCanvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (ScreenCanvas* canvas : order) {
+        if (insideAnotherCanvas(*canvas)) continue; // drawn as part of the outer one
         const float s = canvas->scaleFor(screen);
         UiTransform root;
         root.scale = {s, s};

@@ -26,7 +26,7 @@ const BadCase kBad[] = {
     {"a negative capsule height", R"([{"type": "CapsuleCollider", "fields": {"height": -2}}])",
      "height must be 0 or more"},
     {"an unknown capsule direction", R"([{"type": "CapsuleCollider", "fields": {"direction": "W"}}])",
-     "expected one of X Y Z"},
+     "expected one of X Y Z (CapsuleCollider.Direction)"},
     {"a negative box size", R"([{"type": "BoxCollider", "fields": {"size": [1, -1, 1]}}])",
      "size must be 0 or more on every axis"},
     {"mass 0 on a dynamic body", R"([{"type": "PhysicsBody", "fields": {"mass": 0}}])",

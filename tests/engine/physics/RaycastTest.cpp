@@ -217,10 +217,35 @@ TEST_F(RaycastTest, RaysSeeTransformsAndSwitchesMadeSinceTheLastStep) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object->name(), "Floor");
 
+    sheep->getComponent<eng::Collider>()->setEnabled(true);
+    steps();
+    sheep->setLayer(2); // the layer rays ignore, from the next step on
+    hit = eng::Physics::raycast(*scene, Vec3(10, 5, 10), Vec3(0, -1, 0), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, sheep);
+    steps();
+    hit = eng::Physics::raycast(*scene, Vec3(10, 5, 10), Vec3(0, -1, 0), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "Floor");
+
     scene->find("Sign/Button")->setActive(false);
     hit = eng::Physics::raycast(*scene, Vec3(-3, 5, 0), Vec3(0, -1, 0), 100);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object->name(), "Sign"); // the sign's own low box is next
+}
+
+TEST_F(RaycastTest, AMeshOnAKinematicBodyMovesWithIt) {
+    eng::SceneObject* lift = make("Lift", Vec3(-10, 2, -10));
+    body(lift)->setKinematic(true);
+    auto* deck = make("Deck", Vec3(0), lift)->addComponent<eng::MeshCollider>();
+    deck->setShape(eng::MeshCollider::Shape::Plane);
+    deck->setSize(Vec3(2, 0, 2));
+    steps();
+    lift->translate(Vec3(0, 1, 0));
+    auto hit = eng::Physics::raycast(*scene, Vec3(-10, 5, -10), Vec3(0, -1, 0), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, lift);
+    EXPECT_NEAR(hit->point.y, 3, 1e-4f);
 }
 
 TEST_F(RaycastTest, LayerMasksAreBuiltFromLayerNames) {

@@ -127,6 +127,17 @@ TEST_F(TriggerTest, MomentsComeExitsFirstThenInTheOrderTheCollidersEnteredTheWor
                               "B2 stay Other", "Other stay B2"}));
 }
 
+TEST_F(TriggerTest, AZoneMovedOntoASleepingBodyFindsIt) {
+    ballObject->getComponent<eng::PhysicsBody>()->sleep();
+    steps();
+    zone->setPosition(Vec3(-3, 0, 0)); // Bullet would not look at two resting objects by itself
+    EXPECT_EQ(steps(), (Lines{"Zone enter Ball", "Ball enter Zone"}));
+    EXPECT_EQ(steps(), (Lines{"Zone stay Ball", "Ball stay Zone"}));
+    EXPECT_TRUE(ballObject->getComponent<eng::PhysicsBody>()->isSleeping());
+    zone->setPosition(Vec3(0));
+    EXPECT_EQ(steps(), (Lines{"Zone exit Ball", "Ball exit Zone"}));
+}
+
 TEST_F(TriggerTest, ASolidSwitchedToTriggerAndBackKeepsItsOverlap) {
     ballObject->setPosition(Vec3(0));
     steps();

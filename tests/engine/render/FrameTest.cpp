@@ -208,3 +208,15 @@ TEST_F(SmallScene, DebugLinesShowOnlyInTheDevelopmentView) {
         seen |= near(frame.pixel(int(s.x), int(s.y) + dy), kRed);
     EXPECT_TRUE(seen);
 }
+
+TEST_F(SmallScene, TintsMultiplyTheSpriteAndTheGround) {
+    SpriteRenderer* r = sprite("Dyed", {0, 0.5f, 0}, plainTexture({1, 1, 1, 1}));
+    r->color = {1, 0.5f, 0, 1};
+    scene->find("Ground")->getComponent<MeshRenderer>()->materials[0].color = {0.5f, 0.5f, 0.5f, 1};
+    draw();
+    EXPECT_TRUE(colorIs(at({0, 0.5f, 0}), {1, 0.5f, 0, 1}));
+    EXPECT_TRUE(colorIs(at({-3, 0, -1}), {0, 0.5f, 0, 1}));
+    r->color.a = 0.5f; // half see-through over the grey-green ground
+    draw();
+    EXPECT_TRUE(colorIs(at({0, 0.5f, 0}), {0.5f, 0.5f, 0, 1}));
+}

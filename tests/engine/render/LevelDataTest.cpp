@@ -64,7 +64,8 @@ TEST(PresentationLevelData, ABadValueGivesOneClearError) {
          "expected null, true/false, a number, a text"},
         {R"([{"type": "ScreenButton", "fields": {"onClick": [{"target": "Nobody", "operation": "A"}]}}])",
          "expected a path to an object of this file"},
-        {R"([{"type": "Camera", "fields": {"clearMode": "Skybox"}}])", "expected one of SolidColor Nothing"},
+        {R"([{"type": "Camera", "fields": {"clearMode": "Skybox"}}])",
+         "expected one of SolidColor Nothing (Camera.ClearMode)"},
     };
     for (auto& c : cases) {
         Engine engine;

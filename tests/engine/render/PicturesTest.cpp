@@ -181,3 +181,22 @@ TEST(SpriteAssets, LoadByNameWithTheSettingsBesideThePicture) {
     EXPECT_NE(error.find("unknown texture \"wolf\""), std::string::npos) << error;
     EXPECT_TRUE(engine.assets().get<Sprite>("builtin/disc"));
 }
+
+TEST(SpriteAssets, GeneratedArtTakesItsSettingsFromTheManifestBesideThePictures) {
+    TempDir tmp;
+    fs::path art = tmp.path / "generated";
+    writeFile(art / "sprites" / "wool_white.png", encoded(Kind::Png, 128, 96, tmp.path));
+    writeFile(art / "sprites" / "fence.png", encoded(Kind::Png, 64, 64, tmp.path));
+    writeFile(art / "sprites" / "sprites.json", R"({
+        "wool_white": {"width": 128, "height": 96, "pivot": [0.5, 0.06], "pixelsPerUnit": 128},
+        "fence": {"width": 60, "height": 64}})");
+    Engine engine;
+    engine.assets().folders = {tmp.path / "assets", art};
+    auto wool = engine.assets().get<Sprite>("wool_white");
+    ASSERT_TRUE(wool);
+    EXPECT_EQ(wool->pivot, Vec2(0.5f, 0.06f));
+    EXPECT_EQ(wool->pixelsPerUnit, 128);
+    std::string error;
+    EXPECT_FALSE(engine.assets().get<Sprite>("fence", &error));
+    EXPECT_NE(error.find("\"fence\": \"width\" says 60 but the picture's is 64"), std::string::npos) << error;
+}

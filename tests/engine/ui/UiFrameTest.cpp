@@ -84,6 +84,15 @@ TEST_F(UiFrame, ATextLabelShowsItsTextInsideItsRect) {
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
+TEST_F(UiFrame, ACanvasInsideAnotherIsDrawnOnceWithIt) {
+    SceneObject* inner = scene->createObject("Inner", canvas);
+    inner->addComponent<ScreenCanvas>();
+    SceneObject* veil = scene->createObject("Veil", inner);
+    veil->addComponent<ScreenImage>()->color = {1, 1, 1, 0.5f}; // fills the screen
+    draw();
+    EXPECT_NEAR(frame.pixel(10, 10).r, 0.5f, 0.03f) << "half white over black, not drawn twice";
+}
+
 TEST_F(UiFrame, AGraphicOutsideAnyCanvasSaysSo) {
     scene->createObject("Stray")->addComponent<ScreenImage>();
     EXPECT_TRUE(engine.log().contains(LogLevel::Error,
