@@ -1,6 +1,7 @@
 // The `woolvale` executable: play in a window, run headless, and the developer commands.
 
 #include "app/App.h"
+#include "app/Bench.h"
 #include "app/PromoServer.h"
 #include "app/Runner.h"
 #include "engine/net/PromotionHost.h"
@@ -40,6 +41,20 @@ int main(int argc, char** argv) {
     runCmd->add_option("--screenshot-at", run.screenshotAt, "game time of the screenshot (default: the end)");
     runCmd->add_option("--log", run.logFile, "file for the log lines");
 
+    app::BenchOptions bench;
+    std::string benchSheep;
+    bool benchNoBare = false, benchNoDraw = false;
+    auto* benchCmd = cli.add_subcommand("bench", "time frames as the flock grows, beside the bare libraries");
+    benchCmd->add_option("--sheep", benchSheep, "flock sizes, comma-separated (default 100,1000,10000)");
+    benchCmd->add_option("--frames", bench.frames, "frames timed for each size (default 600)");
+    benchCmd->add_option("--settle", bench.settle, "frames run before timing (default 300)");
+    benchCmd->add_option("--runs", bench.runs, "measurements of each size (default 1)");
+    benchCmd->add_option("--fps", bench.fps, "frames per second of game time (default 60)");
+    benchCmd->add_option("--seed", bench.seed, "random seed of the meadow and the game (default 1)");
+    benchCmd->add_option("--csv", bench.csvFile, "also write the figures to this CSV file");
+    benchCmd->add_flag("--no-bare", benchNoBare, "skip the bare-library baseline");
+    benchCmd->add_flag("--no-draw", benchNoDraw, "skip timing the drawing");
+
     // --- data folder and promotion server ---
     std::string dataDir;
     playCmd->add_option("--data-dir", dataDir, "folder for the game's saved data (default: per user)");
@@ -68,6 +83,13 @@ int main(int argc, char** argv) {
     }
 
     if (*promoCmd) return app::servePromotion(promo);
+    if (!benchSheep.empty() && !app::parseSheepCounts(benchSheep, bench.sheep)) {
+        std::cerr << "--sheep expects flock sizes from 1 to 100000 separated by commas, got \"" << benchSheep
+                  << "\"\n";
+        return 2;
+    }
+    bench.bare = !benchNoBare;
+    bench.draw = !benchNoDraw;
 
     std::string error;
     auto engine = app::makeEngine(root, argv[0], error);
@@ -92,5 +114,6 @@ int main(int argc, char** argv) {
     }
     // --- end of data folder and promotion server ---
     if (*runCmd) return app::runHeadless(*engine, run);
+    if (*benchCmd) return app::runBench(*engine, bench);
     return app::play(*engine, play);
 }

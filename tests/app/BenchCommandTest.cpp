@@ -1,0 +1,74 @@
+// `woolvale bench` on a tiny flock: it runs the whole meadow (game and bare baseline), prints its row
+// and writes a CSV row whose figures are all there. No timing is asserted.
+
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> cells;
+    std::stringstream ss(line);
+    std::string cell;
+    while (std::getline(ss, cell, ','))
+        cells.push_back(cell);
+    return cells;
+}
+
+std::vector<std::map<std::string, std::string>> readCsv(const std::string& text) {
+    std::stringstream in(text);
+    std::string line;
+    std::getline(in, line);
+    const std::vector<std::string> header = split(line);
+    std::vector<std::map<std::string, std::string>> rows;
+    while (std::getline(in, line)) {
+        const std::vector<std::string> cells = split(line);
+        EXPECT_EQ(cells.size(), header.size()) << line;
+        std::map<std::string, std::string> row;
+        for (size_t i = 0; i < header.size() && i < cells.size(); ++i)
+            row[header[i]] = cells[i];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(BenchCommand, ATinyFlockRunsTheGameTheBareBaselineAndTheDrawingAndWritesEveryFigure) {
+    const auto dir = test::tempDir("bench");
+    const std::string csv = (dir / "bench.csv").string();
+    std::string out;
+    const int status = test::runWoolvale(
+        "bench --root '" + test::sourceRoot().string() + "' --sheep 20 --frames 5 --csv '" + csv + "'", &out);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("game/bare"), std::string::npos) << out;
+    EXPECT_EQ(out.find("the game logged"), std::string::npos) << out;
+
+    const auto rows = readCsv(test::readFile(csv));
+    ASSERT_EQ(rows.size(), 1u);
+    const auto& row = rows[0];
+    EXPECT_EQ(row.at("sheep"), "20");
+    EXPECT_EQ(row.at("frames"), "5");
+    EXPECT_EQ(row.at("game_errors"), "0");
+    for (const char* column : {"game_mean_ms", "game_p99_ms", "bare_mean_ms", "bare_p99_ms", "game_over_bare",
+                               "draw_mean_ms", "draw_p99_ms"})
+        EXPECT_GT(std::stod(row.at(column)), 0) << column;
+    // Five frames of 1/60 s hold four physics steps of 0.02 s at most, and both worlds take the same.
+    EXPECT_EQ(row.at("game_physics_steps"), row.at("bare_physics_steps"));
+    EXPECT_GE(std::stoi(row.at("game_agents")), 1); // the shepherd walks the circuit
+    EXPECT_GE(std::stoi(row.at("bare_agents")), 1);
+}
+
+TEST(BenchCommand, RefusesMalformedOptions) {
+    const std::string root = " --root '" + test::sourceRoot().string() + "'";
+    for (const char* args :
+         {"bench --sheep 0", "bench --sheep 10,,20", "bench --sheep ten", "bench --sheep 200000",
+          "bench --frames 0", "bench --runs 0", "bench --fps -1"}) {
+        std::string out;
+        EXPECT_EQ(test::runWoolvale(std::string(args) + root, &out), 2) << args << "\n" << out;
+    }
+}
+
+} // namespace
