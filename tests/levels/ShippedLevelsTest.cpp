@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/ScreenButton.h"
+#include "engine/ui/ScreenUi.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/LookAtCamera.h"
 #include "game/camera/SnapShadow.h"
@@ -138,6 +139,28 @@ TEST_F(ShippedLevels, TheHomeButtonOfALevelGoesBackToTheMenu) {
     click("Hud/Home/Face");
     EXPECT_LT(untilSceneChanges(2), 0.5);
     EXPECT_EQ(engine.scene()->name(), "menu");
+}
+
+TEST_F(ShippedLevels, TheVictoryScreenCoversThePlayAndLeadsHomeOrOnToTheNextLevel) {
+    struct Case {
+        const char* scene;
+        const char* button;
+        const char* leadsTo;
+    };
+    const Case cases[] = {
+        {"level1", "Home", "menu"}, {"level1", "Next", "level2"}, {"level2", "Home", "menu"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.button);
+        load(c.scene);
+        at("Victory").setActive(true);
+        frames(1);
+        auto* ui = eng::ScreenUi::of(*engine.scene());
+        ASSERT_NE(ui, nullptr);
+        EXPECT_TRUE(ui->isOverUi(engine.input().screenSize * 0.5f)) << "taps no longer reach the meadow";
+        click(std::string("Victory/Screen/") + c.button + "/Face");
+        untilSceneChanges(2);
+        EXPECT_EQ(engine.scene()->name(), c.leadsTo);
+    }
 }
 
 TEST_F(ShippedLevels, EachLevelHoldsItsFlockPensOfTheRightSizeAVictoryAndALimitedCamera) {

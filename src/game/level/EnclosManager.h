@@ -1,8 +1,8 @@
 #pragma once
 // A pen with a gate. Its trigger zone sits in the gate: a sheep that leaves the zone on the inner side
 // (greater world z than the pen's own origin) is counted in, set to its final state and shown on the
-// counter icons. When the count reaches the capacity the pen plays its full animation and reports to
-// the level's VictoryManager.
+// counter icons. When the count reaches the capacity the pen logs "<name> is full", plays its full
+// animation and reports to the level's VictoryManager.
 
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Registry.h"
