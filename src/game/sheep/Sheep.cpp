@@ -382,9 +382,10 @@ eng::Routine Sheep::DelayActivationCollider() {
 
 void Sheep::CheckFx() {
     const double now = time().gameTime;
-    eng::NavigationWorld* nav = scene().system<eng::NavigationWorld>();
-    if (nav) {
-        const eng::NavHit hit = nav->samplePosition(object().position(), kGroundReach);
+    if (!nav_) nav_ = scene().system<eng::NavigationWorld>();
+    if (eng::NavigationWorld* nav = nav_) {
+        const eng::NavHit hit = nav->samplePosition(object().position(), kGroundReach, -1, groundHint_);
+        groundHint_ = hit.polygon;
         if (hit.found && hit.areaMask != currentLayer) {
             const int area = hit.areaMask;
             for (FX_Preharm& e : fxOnFloor) {
@@ -470,7 +471,8 @@ void Sheep::onDisable() {
 // --- helpers ---
 
 void Sheep::setAnimSpeed(float v) {
-    if (eng::AnimationController* a = animator.get()) a->setFloat("speed", v);
+    static const std::string kSpeed = "speed"; // made once: every sheep sets it every frame
+    if (eng::AnimationController* a = animator.get()) a->setFloat(kSpeed, v);
 }
 
 void Sheep::setLayerNamed(const char* name) {

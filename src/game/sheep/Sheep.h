@@ -22,6 +22,9 @@
 
 class Whistle;
 class SheepCarrier;
+namespace eng {
+class NavigationWorld;
+}
 
 class Sheep : public Touchable {
 public:
@@ -156,6 +159,9 @@ public:
     static constexpr float kJumpImpulse = 500;
 
 private:
+    eng::NavigationWorld* nav_ = nullptr; // the scene's, found at the first ground check
+    dtPolyRef groundHint_ = 0;            // polygon of the last ground check, which speeds up the next
+
     void SheepWaiting();
     void Move();
     void rideStep(float dt);
