@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 namespace eng {
 
@@ -49,6 +50,9 @@ dtQueryFilter maskFilter(int areaMask) {
 // Most queries come from agents standing on the mesh: try a small box first, which is exact whenever
 // it already holds a point closer than its half size.
 constexpr float kNearBox = 0.5f;
+// How far above or below its hinted polygon a point may be for the hint to answer alone (units); well
+// under the headroom that separates two layers of the mesh.
+constexpr float kHintReach = 0.25f;
 
 } // namespace
 
@@ -93,13 +97,34 @@ std::string NavMesh::load(unsigned char* data, int size, int maxSearchNodes) {
     return {};
 }
 
-NavHit NavMesh::nearest(const Vec3& p, float maxDistance, int areaMask) const {
+NavHit NavMesh::nearest(const Vec3& p, float maxDistance, int areaMask, dtPolyRef hint) const {
     NavHit hit;
     hit.position = p;
     if (!query_ || areaMask == 0 || !(maxDistance >= 0)) return hit;
-    const dtQueryFilter masked = maskFilter(areaMask);
-    const dtQueryFilter& filter = areaMask == nav::kAllAreas ? walkAll_ : masked;
+    // A filter is costly to make (a cost per area): only a mask other than "all" gets its own.
+    std::optional<dtQueryFilter> masked;
+    if (areaMask != nav::kAllAreas) masked.emplace(maskFilter(areaMask));
+    const dtQueryFilter& filter = masked ? *masked : walkAll_;
     const float* pos = &p.x;
+    if (hint) {
+        // Straight above or below a polygon and this close to it, no other polygon can be nearer:
+        // layers of the mesh lie at least an agent's height apart.
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        float h = 0;
+        if (dtStatusSucceed(mesh_->getTileAndPolyByRef(hint, &tile, &poly)) &&
+            poly->getType() == DT_POLYTYPE_GROUND && (poly->flags & filter.getIncludeFlags()) &&
+            !(poly->flags & filter.getExcludeFlags()) &&
+            dtStatusSucceed(query_->getPolyHeight(hint, pos, &h)) &&
+            std::abs(h - p.y) <= std::min(kHintReach, maxDistance)) {
+            hit.found = true;
+            hit.position = Vec3(p.x, h, p.z);
+            hit.distance = std::abs(h - p.y);
+            hit.polygon = hint;
+            hit.areaMask = nav::areaMask(poly->getArea());
+            return hit;
+        }
+    }
     NearestCollector near(*query_, pos);
     const float small = std::min(kNearBox, maxDistance);
     float ext[3] = {small, small, small};

@@ -44,8 +44,9 @@ public:
     int polygonCount() const { return polygons_; }
 
     // Nearest mesh point within `maxDistance` (straight-line) of `p` among areas in `areaMask`
-    // (nav::kAllAreas for all). Not found when the mesh is empty or nothing lies in reach.
-    NavHit nearest(const Vec3& p, float maxDistance, int areaMask = nav::kAllAreas) const;
+    // (nav::kAllAreas for all). Not found when the mesh is empty or nothing lies in reach. `hint` (the
+    // polygon of an earlier answer nearby, or 0) answers at once for a point still just over it.
+    NavHit nearest(const Vec3& p, float maxDistance, int areaMask = nav::kAllAreas, dtPolyRef hint = 0) const;
 
     // Area number of a polygon; -1 for an invalid reference.
     int areaOf(dtPolyRef polygon) const;

@@ -28,8 +28,11 @@ public:
     bool hasMesh() const { return !mesh_.empty(); }
     // Nearest mesh point within `maxDistance` of `position` among the areas of `areaMask`
     // (nav::kAllAreas = -1 for all). Not found (area mask 0) without a mesh or with nothing in reach.
-    NavHit samplePosition(const Vec3& position, float maxDistance, int areaMask = -1) const {
-        return mesh_.nearest(position, maxDistance, areaMask);
+    // `hint`: the polygon of an earlier answer for a point nearby (or 0), which makes asking again as
+    // something walks about cheap.
+    NavHit samplePosition(const Vec3& position, float maxDistance, int areaMask = -1,
+                          dtPolyRef hint = 0) const {
+        return mesh_.nearest(position, maxDistance, areaMask, hint);
     }
     const NavMesh& mesh() const { return mesh_; }
     const NavSettings& settings() const { return settings_; }

@@ -392,7 +392,8 @@ void Sheep::CheckFx() {
     if (mesh && (mesh != groundSampledIn_ || here != groundSampledAt_)) {
         groundSampledAt_ = here;
         groundSampledIn_ = mesh;
-        const eng::NavHit hit = nav->samplePosition(here, kGroundReach);
+        const eng::NavHit hit = nav->samplePosition(here, kGroundReach, -1, groundHint_);
+        groundHint_ = hit.polygon;
         if (hit.found && hit.areaMask != currentLayer) {
             const int area = hit.areaMask;
             for (FX_Preharm& e : fxOnFloor) {
@@ -478,7 +479,8 @@ void Sheep::onDisable() {
 // --- helpers ---
 
 void Sheep::setAnimSpeed(float v) {
-    if (eng::AnimationController* a = animator.get()) a->setFloat("speed", v);
+    static const std::string kSpeed = "speed"; // made once: every sheep sets it every frame
+    if (eng::AnimationController* a = animator.get()) a->setFloat(kSpeed, v);
 }
 
 void Sheep::setLayerNamed(const char* name) {

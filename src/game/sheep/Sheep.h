@@ -22,6 +22,9 @@
 
 class Whistle;
 class SheepCarrier;
+namespace eng {
+class NavigationWorld;
+}
 
 namespace eng {
 class NavigationWorld;
@@ -161,6 +164,8 @@ public:
     static constexpr float kJumpImpulse = 500;
 
 private:
+    dtPolyRef groundHint_ = 0;            // polygon of the last ground check, which speeds up the next
+
     void SheepWaiting();
     void Move();
     void rideStep(float dt);

@@ -52,6 +52,28 @@ TEST_F(NavQuery, SamplesReadTheAreaOfTheRegionTheyFallIn) {
     EXPECT_NEAR(nav->samplePosition({-10, 0, 0}, 5, 1).distance, 4, 0.1f);
 }
 
+TEST_F(NavQuery, AHintPolygonNeverChangesTheAnswerWhereverItCameFrom) {
+    load();
+    const Vec3 points[] = {{-17, 0, 0},  {-10, 0, 0}, {-10, 0.2f, 0.5f}, {0, 0.2f, 0}, {10, 0, -3},
+                           {0, 0, 8.5f}, {0, 0, 12},  {0, 1, 0},         {-6, 0, 0}};
+    const int masks[] = {-1, 1, 32 | 64, 8};
+    std::vector<dtPolyRef> hints{0, 0xFFFFFFu}; // none, and one that names no polygon
+    for (const Vec3& p : points)
+        hints.push_back(nav->samplePosition(p, 3).polygon);
+    for (const Vec3& p : points)
+        for (int mask : masks)
+            for (dtPolyRef hint : hints) {
+                SCOPED_TRACE(testing::Message() << "point " << p.x << "," << p.y << "," << p.z << " mask "
+                                                << mask << " hint " << hint);
+                const eng::NavHit plain = nav->samplePosition(p, 3, mask);
+                const eng::NavHit hinted = nav->samplePosition(p, 3, mask, hint);
+                EXPECT_EQ(hinted.found, plain.found);
+                EXPECT_EQ(hinted.areaMask, plain.areaMask);
+                EXPECT_NEAR(hinted.distance, plain.distance, 1e-3f);
+                EXPECT_LT(glm::distance(hinted.position, plain.position), 1e-3f);
+            }
+}
+
 TEST_F(NavQuery, LaterRegionsWinWhereTheyOverlapAndHolesStayHoles) {
     eng::Scene& scene = engine.newScene("overlap");
     auto surface = [&](const char* name, float x, float width, int area, bool walkable = true) {
