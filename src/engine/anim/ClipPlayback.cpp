@@ -88,6 +88,7 @@ void ClipPlayback::apply(SceneObject& root, SpriteTargetFinder& finder,
     }
     if (!posed_) {
         // Rotations not driven by a curve keep what the object had when the clip started.
+        written_.assign(tracks.size(), {});
         rotationBases_.clear();
         for (auto& ref : trackTargets_)
             rotationBases_.push_back(ref ? ref->localEulerAngles() : Vec3(0));
@@ -118,9 +119,17 @@ void ClipPlayback::apply(SceneObject& root, SpriteTargetFinder& finder,
                 break;
             }
         }
-        if (movePos) o->setLocalPosition(pos);
-        if (moveRot) o->setLocalEulerAngles(euler);
-        if (moveScale) o->setLocalScale(scale);
+        // A value the object already has is not written again: most curves hold still most of the
+        // time, and every write marks the object and all below it as moved.
+        if (movePos && pos != o->localPosition()) o->setLocalPosition(pos);
+        if (moveRot) {
+            Written& w = written_[i];
+            if (!(w.valid && euler == w.euler && o->localRotation() == w.rotation)) {
+                o->setLocalEulerAngles(euler);
+                w = {true, euler, o->localRotation()};
+            }
+        }
+        if (moveScale && scale != o->localScale()) o->setLocalScale(scale);
     }
 }
 

@@ -55,6 +55,12 @@ private:
     bool posed_ = false; // rotation bases taken
     std::vector<Ref<SceneObject>> trackTargets_;
     std::vector<Vec3> rotationBases_; // Euler degrees of each track's object when the clip started
+    struct Written {
+        bool valid = false;
+        Vec3 euler{0}; // the angles last written by the track
+        Quat rotation; // and the local rotation they gave
+    };
+    std::vector<Written> written_; // per track
 };
 
 } // namespace eng

@@ -112,6 +112,7 @@ private:
     std::vector<Collider*> parts_;   // the colliders of its own shape; compound child i is parts_[i]
     PhysicsProxy proxy_;
     Vec3 stepVelocity_{0}; // velocity when the step's contacts were found
+    Vec3 offset_{0};       // where Bullet's body sits in the object's frame (a lone part's scaled centre)
     uint32_t poseSeen_ = 0;
     bool inBullet_ = false;
     bool dirty_ = true;

@@ -29,6 +29,13 @@ btTransform poseOf(const SceneObject& o) {
 btTransform poseOf(const Collider& c) {
     return toBt(c.worldCenter(), c.object().rotation());
 }
+// Bullet's pose of a body: its object's, moved by `offset` in the object's frame (the centre of a lone
+// part off the origin).
+btTransform poseOf(const SceneObject& o, const Vec3& offset) {
+    btTransform t = poseOf(o);
+    if (offset != Vec3(0)) t.setOrigin(t * toBt(offset));
+    return t;
+}
 
 template <class T> void eraseValue(std::vector<T>& v, const T& x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
@@ -308,8 +315,9 @@ void PhysicsWorld::rebuild(PhysicsBody& b) {
         if (c->mode_ == Collider::Mode::Part) b.parts_.push_back(c);
 
     SceneObject& o = b.object();
-    const btTransform pose = poseOf(o);
+    const btTransform objectPose = poseOf(o);
     b.remoteParts_ = false;
+    b.offset_ = Vec3(0);
     for (Collider* p : b.parts_) {
         ensureShape(*p);
         p->poseSeen_ = p->object().poseVersion();
@@ -320,16 +328,20 @@ void PhysicsWorld::rebuild(PhysicsBody& b) {
     if (b.parts_.empty()) {
         if (!b.empty_) b.empty_ = std::make_unique<btEmptyShape>();
         shape = b.empty_.get();
-    } else if (b.parts_.size() == 1 && !b.remoteParts_ && b.parts_[0]->center() == Vec3(0)) {
+    } else if (b.parts_.size() == 1 && !b.remoteParts_) {
+        // A lone part is the body's shape itself, its centre the body's centre: no compound, whose
+        // collisions cost a quarter more (a sheep's ball sits above its feet).
         shape = b.parts_[0]->shape_.get();
+        b.offset_ = o.lossyScale() * b.parts_[0]->center();
     } else {
         b.compound_ = std::make_unique<btCompoundShape>(true, int(b.parts_.size()));
-        const btTransform toBody = pose.inverse();
+        const btTransform toBody = objectPose.inverse();
         for (Collider* p : b.parts_)
             b.compound_->addChildShape(toBody * poseOf(*p), p->shape_.get());
         shape = b.compound_.get();
     }
 
+    const btTransform pose = poseOf(o, b.offset_);
     const float mass = b.kinematic_ ? 0.0f : std::max(b.mass_, 1e-4f);
     btVector3 inertia(0, 0, 0);
     if (!b.kinematic_) {
@@ -424,7 +436,7 @@ void PhysicsWorld::sync(bool forStep, bool withBodies) {
 
 void PhysicsWorld::pushBody(PhysicsBody& b) {
     SceneObject& o = b.object();
-    btTransform t = poseOf(o);
+    btTransform t = poseOf(o, b.offset_);
     b.rigid_->setWorldTransform(t);
     if (!b.kinematic_) {
         // A teleport keeps the velocity; Bullet would not wake the body by itself.
@@ -514,7 +526,8 @@ void PhysicsWorld::writeBack() {
     auto write = [](PhysicsBody* b) {
         SceneObject& o = b->object();
         const btTransform& t = b->rigid_->getWorldTransform();
-        o.setPositionAndRotation(toVec3(t.getOrigin()), toQuat(t.getRotation()));
+        const Quat rotation = toQuat(t.getRotation());
+        o.setPositionAndRotation(toVec3(t.getOrigin()) - rotation * b->offset_, rotation);
         b->poseSeen_ = o.poseVersion();
         for (Collider* p : b->parts_)
             p->poseSeen_ = p->object().poseVersion();

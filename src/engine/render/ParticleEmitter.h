@@ -56,6 +56,10 @@ public:
     // Advances by dt seconds: ages and moves particles, drops finished ones, emits new ones.
     void simulate(float dt);
 
+    // Nothing while no particle is in flight.
+    InView inView(const CameraView&) const override {
+        return particles_.empty() ? InView::Nothing : InView::Maybe;
+    }
     void paint(FramePainter& painter) override;
     void onEnable() override;
     void onDisable() override;

@@ -102,8 +102,16 @@ void RenderWorld::drawCamera(Camera& camera, RenderDevice& device) {
     const Camera::SortMode mode = camera.effectiveSortMode();
     const uint32_t mask = uint32_t(camera.cullingMask);
     items_.clear();
+    int culled = 0; // off the view, found before sorting
     for (Renderer* r : renderers_) {
         if (!((mask >> (r->object().layer() & 31)) & 1u)) continue;
+        // A big level holds far more than one view shows: leave the rest out of the sort.
+        const Renderer::InView shown = r->inView(view);
+        if (shown == Renderer::InView::Nothing) continue;
+        if (shown == Renderer::InView::Outside) {
+            ++culled;
+            continue;
+        }
         Vec3 p = r->sortPoint();
         float distance =
             mode == Camera::SortMode::Perspective ? glm::length(p - view.position) : view.viewDepth(p);
@@ -129,7 +137,7 @@ void RenderWorld::drawCamera(Camera& camera, RenderDevice& device) {
     stats_.quads += s.quads;
     stats_.blits += s.blits;
     stats_.triangles += s.triangles;
-    stats_.culled += s.culled;
+    stats_.culled += s.culled + culled;
 }
 
 void RenderWorld::drawInto(RenderDevice& device) {

@@ -14,6 +14,10 @@ Vec3 Renderer::sortPoint() const {
     return object().position();
 }
 
+Renderer::InView Renderer::inView(const CameraView&) const {
+    return InView::Maybe;
+}
+
 void Renderer::onEnable() {
     if (auto* w = RenderWorld::of(scene())) w->addRenderer(this);
 }

@@ -15,6 +15,7 @@ namespace eng {
 
 class FramePainter;
 class RenderWorld;
+struct CameraView;
 
 class Renderer : public Behaviour {
 public:
@@ -24,6 +25,11 @@ public:
     virtual int renderQueue() const { return 3000; }
     // The point whose distance orders this renderer among equals; default its object's position.
     virtual Vec3 sortPoint() const;
+    // What it can show through `view`, asked before the frame is sorted: Nothing (it draws nothing at
+    // all), Outside (all it would draw surely lies off the view; counted as culled), or Maybe. The
+    // default is Maybe; overrides must never answer Nothing or Outside for something paint would show.
+    enum class InView { Nothing, Outside, Maybe };
+    virtual InView inView(const CameraView& view) const;
     // Draws itself through the painter (which projects through the current camera).
     virtual void paint(FramePainter& painter) = 0;
 

@@ -1,6 +1,10 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/render/CameraView.h"
 #include "engine/render/FramePainter.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -23,6 +27,26 @@ bool SpriteRenderer::worldCorners(Vec3 out[4]) const {
     out[2] = o.transformPoint({x1, y1, 0});
     out[3] = o.transformPoint({x0, y1, 0});
     return true;
+}
+
+Renderer::InView SpriteRenderer::inView(const CameraView& view) const {
+    if (!sprite || !sprite->texture || color.a <= 0 || sprite->rect.w <= 0 || sprite->rect.h <= 0)
+        return InView::Nothing;
+    const float k = view.unitsPerPixel();
+    if (k <= 0) return InView::Maybe;
+    // The farthest corner of the quad from the object's origin, scaled as the object is.
+    const float ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100;
+    const float w = float(sprite->rect.w) / ppu, h = float(sprite->rect.h) / ppu;
+    const float dx = std::max(sprite->pivot.x, 1 - sprite->pivot.x) * w;
+    const float dy = std::max(sprite->pivot.y, 1 - sprite->pivot.y) * h;
+    const Vec3 s = glm::abs(object().lossyScale());
+    const float reach = std::sqrt(dx * dx + dy * dy) * std::max({s.x, s.y, s.z});
+    const Vec3 c = view.worldToScreen(object().position());
+    const float r = reach / k;
+    if (c.x + r < 0 || c.y + r < 0 || c.x - r > view.pixels.x || c.y - r > view.pixels.y ||
+        c.z + reach < view.nearClip || c.z - reach > view.farClip)
+        return InView::Outside;
+    return InView::Maybe;
 }
 
 void SpriteRenderer::paint(FramePainter& painter) {

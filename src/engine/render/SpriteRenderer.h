@@ -25,6 +25,9 @@ public:
     bool worldCorners(Vec3 out[4]) const;
 
     void setAnimatedSprite(const std::shared_ptr<Sprite>& s) override { sprite = s; }
+    // Nothing without a picture or when fully transparent; Outside when a ball round its object that
+    // holds the whole quad lies off the view.
+    InView inView(const CameraView& view) const override;
     void paint(FramePainter& painter) override;
 
     static void describe(ClassBuilder<SpriteRenderer>& c);

@@ -345,6 +345,28 @@ TEST_F(ControllerFixture, CurvesMoveTheNamedChildAndLeaveOtherAxesAlone) {
     EXPECT_NEAR(body->localEulerAngles().z, 12, 1e-3);
 }
 
+TEST_F(ControllerFixture, CurvesThatHoldStillLeaveTheObjectUnmovedYetWinOverOtherWriters) {
+    auto* body = scene->createObject("Body", critter);
+    anim->setController(animtest::controllerFrom(engine, R"({"kind": "animator", "layers": [{"name": "Base",
+      "states": [{"name": "Stand", "loop": true, "length": 1, "curves": [
+        {"path": "Body", "property": "position.y", "curve": [[0, 0.5]]},
+        {"path": "Body", "property": "rotation.z", "curve": [[0, 30]]},
+        {"path": "Body", "property": "scale.x", "curve": [[0, 2]]}]}]}]})"));
+    run(2);
+    EXPECT_NEAR(body->localEulerAngles().z, 30, 1e-3);
+    const uint32_t still = body->poseVersion();
+    run(5);
+    EXPECT_EQ(body->poseVersion(), still); // nothing changed, nothing was written
+    // Whatever else moves the object, the curves put it back on the next frame.
+    body->setLocalPosition({1, 2, 3});
+    body->setLocalEulerAngles({0, 0, -10});
+    body->setLocalScale({1, 1, 1});
+    run(1);
+    EXPECT_EQ(body->localPosition(), eng::Vec3(1, 0.5f, 3));
+    EXPECT_NEAR(body->localEulerAngles().z, 30, 1e-3);
+    EXPECT_EQ(body->localScale(), eng::Vec3(2, 1, 1));
+}
+
 TEST_F(ControllerFixture, EventsCarryArgumentsAndOnlyRequiredOnesComplainWhenUnheard) {
     auto bleat = std::make_shared<eng::SoundClip>();
     bleat->name = "bleat";

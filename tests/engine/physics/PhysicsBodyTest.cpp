@@ -124,6 +124,35 @@ TEST_F(PhysicsTest, DragDividesTheVelocityEachStepAndFrozenAxesNeverTurn) {
     EXPECT_GT(std::abs(o->eulerAngles().y), 20);             // but turned about y
 }
 
+TEST_F(PhysicsTest, ABodyWithOneColliderOffItsOriginRestsAndTurnsAboutThatCollider) {
+    floor();
+    // A sheep's ball sits above its feet: the object comes to rest with its origin on the floor.
+    eng::SceneObject* sheep = make("Sheep", Vec3(0, 1, 0));
+    auto* wool = sheep->addComponent<eng::SphereCollider>();
+    wool->setRadius(0.35f);
+    wool->setCenter(Vec3(0, 0.35f, 0));
+    body(sheep, 120);
+    steps(100);
+    EXPECT_NEAR(sheep->position().y, 0, 0.02f);
+    EXPECT_NEAR(sheep->position().x, 0, 1e-4f);
+    // Without gravity, a spin about z turns it about the ball's centre, which stays where it is.
+    eng::SceneObject* o = make("Spinner", Vec3(5, 3, 0));
+    auto* c = o->addComponent<eng::SphereCollider>();
+    c->setCenter(Vec3(0, 1, 0));
+    eng::PhysicsBody* b = body(o, 1, false);
+    b->setAngularDrag(0);
+    b->setAngularVelocity(Vec3(0, 0, 90));
+    steps(50); // one second: a quarter turn
+    EXPECT_LT(glm::distance(c->worldCenter(), Vec3(5, 4, 0)), 0.02f);
+    EXPECT_LT(glm::distance(o->position(), Vec3(6, 4, 0)), 0.05f);
+    EXPECT_NEAR(b->velocity().x, 0, 1e-3f); // the centre's velocity
+    // A ray finds the ball where its collider says.
+    auto hit = eng::Physics::raycast(*scene, Vec3(5, 10, 0), Vec3(0, -1, 0), 20);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object, o);
+    EXPECT_NEAR(hit->point.y, 4.5f, 0.01f);
+}
+
 TEST_F(PhysicsTest, TheStateDumpShowsABodysMotion) {
     eng::PhysicsBody* b = body(ball("Sheep", Vec3(0)), 1, false);
     b->setVelocity(Vec3(1, 2, 3));

@@ -220,3 +220,23 @@ TEST_F(SmallScene, TintsMultiplyTheSpriteAndTheGround) {
     draw();
     EXPECT_TRUE(colorIs(at({0, 0.5f, 0}), {0.5f, 0.5f, 0, 1}));
 }
+
+TEST_F(SmallScene, SpritesOffTheViewAreCulledBeforeDrawingAndThoseReachingIntoItStillDraw) {
+    // The view is 16 x 9 units across at the origin: x from -8.9 to 8.9.
+    sprite("Edge", {8.9f, 0.5f, 0}, plainTexture(kRed));
+    SpriteRenderer* big = sprite("Big", {-12, 0.5f, 0}, plainTexture(kBlue));
+    big->object().setLocalScale({8, 8, 1}); // 8 units wide: reaches in past the left edge
+    draw();
+    const FramePainter::Stats before = RenderWorld::of(*scene)->lastStats();
+    EXPECT_TRUE(colorIs(at({8.5f, 0.5f, 0}), kRed));
+    EXPECT_TRUE(colorIs(at({-8.5f, 0.5f, 0}), kBlue));
+
+    sprite("Far", {30, 0.5f, 0}, plainTexture(kRed));
+    SpriteRenderer* hidden = sprite("Hidden", {0, 0.5f, 0}, plainTexture(kRed));
+    hidden->color.a = 0; // draws nothing at all
+    draw();
+    const FramePainter::Stats after = RenderWorld::of(*scene)->lastStats();
+    EXPECT_EQ(after.quads, before.quads);
+    EXPECT_EQ(after.culled, before.culled + 1);
+    EXPECT_TRUE(colorIs(at({0, 0, 0}), kGreen));
+}
