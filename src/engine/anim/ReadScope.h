@@ -17,7 +17,10 @@ public:
     }
     // An element of the array the path names so far: key is "" (or the array's key).
     ReadScope(ReadContext& ctx, const std::string& key, size_t index) : ReadScope(ctx, key) {
-        ctx.fieldPath += "[" + std::to_string(index) + "]";
+        // Appended piece by piece: "[" + to_string(...) trips a false -Wrestrict in GCC 12 at -O3.
+        ctx.fieldPath += '[';
+        ctx.fieldPath += std::to_string(index);
+        ctx.fieldPath += ']';
     }
     ~ReadScope() { ctx_.fieldPath = saved_; }
     ReadScope(const ReadScope&) = delete;

@@ -83,6 +83,14 @@ std::vector<SceneObject*> Scene::findAllWithTag(const std::string& tag, bool inc
     return out;
 }
 
+void Scene::takeMovedWatched(std::vector<SceneObject*>& out) {
+    out.clear();
+    out.swap(movedWatched_);
+    for (SceneObject*& o : out)
+        if (o) o->movedSlot_ = 0;
+    std::erase(out, nullptr);
+}
+
 size_t Scene::objectCount() const {
     size_t n = 0;
     forEachObject([&](SceneObject&) { ++n; });

@@ -88,6 +88,9 @@ public:
     // Bumped whenever the world pose of any object changes; systems compare it to skip re-reading
     // every transform when nothing moved.
     uint64_t poseEpoch() const { return poseEpoch_; }
+    // The watched objects (SceneObject::watchPose) whose pose changed since the last call, each once,
+    // destroyed ones left out; the list starts again empty. One system may take them: physics does.
+    void takeMovedWatched(std::vector<SceneObject*>& out);
     // Bumped whenever a behaviour is added to or removed from any object (caches of what an object
     // carries stay valid while it stands still).
     uint64_t behaviourEpoch() const { return behaviourEpoch_; }
@@ -121,6 +124,8 @@ private:
     Engine& engine_;
     std::string name_;
     std::string file_;
+    // Before the objects: they null their entries as they go.
+    std::vector<SceneObject*> movedWatched_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     MomentList lists_[3];
     std::vector<Ref<Behaviour>> pendingStarts_;

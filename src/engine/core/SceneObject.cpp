@@ -11,6 +11,7 @@ namespace eng {
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
+    if (movedSlot_) scene_->movedWatched_[movedSlot_ - 1] = nullptr;
     // Children first, then behaviours: a behaviour's destructor may still look at its object.
     children_.clear();
     behaviours_.clear();
@@ -115,9 +116,20 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
 
 // --- transform ---
 
+void SceneObject::watchPose(bool on) {
+    if (on)
+        ++poseWatchers_;
+    else if (poseWatchers_)
+        --poseWatchers_;
+}
+
 void SceneObject::markPoseDirty() {
     ++poseVersion_;
     ++scene_->poseEpoch_;
+    if (poseWatchers_ && !movedSlot_) {
+        scene_->movedWatched_.push_back(this);
+        movedSlot_ = uint32_t(scene_->movedWatched_.size());
+    }
     worldDirty_ = true;
     for (auto& c : children_)
         c->markPoseDirty();

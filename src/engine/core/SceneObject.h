@@ -86,6 +86,10 @@ public:
 
     // Bumped whenever this object's world pose changes; systems compare it to spot moves by game code.
     uint32_t poseVersion() const { return poseVersion_; }
+    // A system that holds many objects (physics) watches them: the scene lists a watched object when
+    // its pose changes, so the system visits the few that moved instead of all it holds. Counted, so
+    // several components of one object can watch it.
+    void watchPose(bool on);
 
     // --- behaviours ---
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
@@ -143,6 +147,8 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1};
     uint32_t poseVersion_ = 0;
+    uint32_t poseWatchers_ = 0;
+    uint32_t movedSlot_ = 0; // 1 + its index in the scene's list of moved watched objects; 0: not listed
 };
 
 // --- templates ---

@@ -73,6 +73,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::addCollider(Collider& c) {
     c.world_ = this;
+    c.object().watchPose(true);
     c.registryIndex_ = colliders_.size();
     colliders_.push_back(&c);
     place(c, 0);
@@ -85,6 +86,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     colliders_[i]->registryIndex_ = i;
     colliders_.pop_back();
     c.world_ = nullptr;
+    c.object().watchPose(false);
 }
 
 void PhysicsWorld::place(Collider& c, uint32_t serial) {
@@ -181,6 +183,7 @@ void PhysicsWorld::unplace(Collider& c, bool retire) {
 
 void PhysicsWorld::addBody(PhysicsBody& b) {
     b.world_ = this;
+    b.object().watchPose(true);
     b.registryIndex_ = bodies_.size();
     bodies_.push_back(&b);
     bodyChanged(b);
@@ -205,6 +208,7 @@ void PhysicsWorld::removeBody(PhysicsBody& b) {
     bodies_[i]->registryIndex_ = i;
     bodies_.pop_back();
     b.world_ = nullptr;
+    b.object().watchPose(false);
     b.dirty_ = true;
     // The colliders go where they belong now: an ancestor's body, on their own, or waiting for this one.
     for (Collider* c : members)
@@ -397,6 +401,8 @@ void PhysicsWorld::syncTransforms() {
 
 void PhysicsWorld::sync(bool forStep, bool withBodies) {
     flush();
+    // This pass looks at everything the list of moved objects would name.
+    if (withBodies) scene_.takeMovedWatched(movedObjects_);
     std::vector<Collider*> moved; // colliders that may belong to another body now
     for (PhysicsBody* b : bodies_) {
         if (!withBodies) break;
@@ -431,7 +437,37 @@ void PhysicsWorld::sync(bool forStep, bool withBodies) {
         place(*c, 0);
     }
     flush();
-    syncedEpoch_ = scene_.poseEpoch();
+}
+
+void PhysicsWorld::syncMoved() {
+    flush();
+    scene_.takeMovedWatched(movedObjects_);
+    std::vector<Collider*> moved; // colliders that may belong to another body now
+    for (SceneObject* o : movedObjects_)
+        for (const auto& behaviour : o->behaviours()) {
+            if (auto* b = dynamic_cast<PhysicsBody*>(behaviour.get())) {
+                if (b->world_ != this || !b->inBullet_) continue;
+                if (o->poseVersion() != b->poseSeen_) pushBody(*b);
+                if (b->remoteParts_) updateParts(*b, moved);
+            } else if (auto* c = dynamic_cast<Collider*>(behaviour.get())) {
+                if (c->world_ != this) continue;
+                if (c->own_) {
+                    if (o->poseVersion() == c->poseSeen_) continue;
+                    if (o->getComponentInParent<PhysicsBody>() != c->body_)
+                        moved.push_back(c);
+                    else
+                        pushOwn(*c);
+                } else if (PhysicsBody* b = c->body_; b && b->inBullet_ && b->remoteParts_) {
+                    updateParts(*b, moved);
+                }
+            }
+        }
+    for (Collider* c : moved) {
+        if (c->world_ != this) continue;
+        unplace(*c, true);
+        place(*c, 0);
+    }
+    flush();
 }
 
 void PhysicsWorld::pushBody(PhysicsBody& b) {
@@ -560,6 +596,8 @@ void PhysicsWorld::physicsStep(Scene&, float dt) {
     // Bodies are where Bullet put them; only the colliders that follow them are behind. Rays cast
     // before anything else moves need no full pass.
     sync(false, false);
+    // Everything written back is in Bullet already: the list of moved objects starts again empty.
+    scene_.takeMovedWatched(movedObjects_);
     events_->collect(*dispatcher_, uint32_t(scene_.behaviourEpoch()));
     events_->deliver();
 }
@@ -572,8 +610,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     if (!(maxDistance > 0) || !(length > 1e-12f) || !std::isfinite(length) ||
         !std::isfinite(origin.x + origin.y + origin.z))
         return std::nullopt;
-    if (!pendingBodies_.empty() || !pendingColliders_.empty() || scene_.poseEpoch() != syncedEpoch_)
-        sync(false, true);
+    syncMoved();
 
     const Vec3 dir = direction / length;
     const float reach = std::min(maxDistance, kLongestRay);

@@ -40,6 +40,7 @@ namespace eng {
 class Collider;
 class PhysicsBody;
 class PhysicsEvents;
+class SceneObject;
 class Settings;
 
 class PhysicsWorld : public SceneSystem {
@@ -107,6 +108,9 @@ private:
     // Pushes what game code moved (bodies too, unless withBodies is false); forStep also applies layer
     // changes and notes the velocities contacts report.
     void sync(bool forStep, bool withBodies);
+    // Pushes only what moved since the last pass (rays use it: the many cast between game moves cost
+    // what moved, not everything the world holds).
+    void syncMoved();
     void pushBody(PhysicsBody& b);
     void pushOwn(Collider& c);
     void updateParts(PhysicsBody& b, std::vector<Collider*>& moved);
@@ -134,7 +138,7 @@ private:
     size_t shapesAlive_ = 0; // entries after the last clean-up
     uint32_t serial_ = 0;
     unsigned long long steps_ = 0;
-    uint64_t syncedEpoch_ = ~0ull;
+    std::vector<SceneObject*> movedObjects_; // scratch for the scene's list of moved watched objects
 };
 
 } // namespace eng

@@ -234,6 +234,38 @@ TEST_F(RaycastTest, RaysSeeTransformsAndSwitchesMadeSinceTheLastStep) {
     EXPECT_EQ(hit->object->name(), "Sign"); // the sign's own low box is next
 }
 
+// Rays cast between moves of game code, as many behaviours do in one frame: each ray sees every move
+// before it, whether the moved object has the body, the collider or only an ancestor of it.
+TEST_F(RaycastTest, EachRayBetweenMovesSeesTheMovesBeforeIt) {
+    steps();
+    auto objectBelow = [&](Vec3 at) -> std::string {
+        auto hit = eng::Physics::raycast(*scene, at + Vec3(0, 5, 0), Vec3(0, -1, 0), 100);
+        return hit ? hit->object->name() : "nothing";
+    };
+    eng::SceneObject* sheep = scene->find("Sheep");
+    eng::SceneObject* sign = scene->find("Sign");
+    eng::SceneObject* cart = scene->find("Cart");
+    for (int i = 1; i <= 3; ++i) {
+        const Vec3 lane(float(-18 + 4 * i), 0, 4);
+        sheep->setPosition(lane + Vec3(0, 1, 0));
+        EXPECT_EQ(objectBelow(lane), "Sheep") << "move " << i;
+        sign->setPosition(lane + Vec3(0, 1, 6)); // its button has no body: the ray names the button
+        EXPECT_EQ(objectBelow(lane + Vec3(0, 0, 6)), "Button") << "move " << i;
+        cart->setPosition(lane + Vec3(0, 1, 12)); // its collider sits on the wheel
+        EXPECT_EQ(objectBelow(lane + Vec3(0, 0, 12)), "Cart") << "move " << i;
+        EXPECT_EQ(objectBelow(lane - Vec3(4, 0, 0)), "Floor") << "where the sheep stood before " << i;
+    }
+    // A collider carried off under another body counts as that body's from the next ray.
+    eng::SceneObject* button = scene->find("Sign/Button");
+    button->setParent(cart, false);
+    EXPECT_EQ(objectBelow(cart->position() - Vec3(0, 1, 0)), "Cart");
+    // A moved object destroyed before any ray leaves nothing behind.
+    sheep->setPosition(Vec3(-15, 1, -15));
+    sheep->destroy();
+    engine.frame(0.02f);
+    EXPECT_EQ(objectBelow(Vec3(-15, 0, -15)), "Floor");
+}
+
 TEST_F(RaycastTest, AMeshOnAKinematicBodyMovesWithIt) {
     eng::SceneObject* lift = make("Lift", Vec3(-10, 2, -10));
     body(lift)->setKinematic(true);
