@@ -116,17 +116,19 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
 
 // --- transform ---
 
-void SceneObject::watchPose(bool on) {
-    if (on)
-        ++poseWatchers_;
-    else if (poseWatchers_)
-        --poseWatchers_;
+void SceneObject::watchPose(Behaviour& watcher, int kind) {
+    unwatchPose(watcher);
+    poseWatchers_.push_back({&watcher, kind});
+}
+
+void SceneObject::unwatchPose(Behaviour& watcher) {
+    std::erase_if(poseWatchers_, [&](const PoseWatcher& w) { return w.behaviour == &watcher; });
 }
 
 void SceneObject::markPoseDirty() {
     ++poseVersion_;
     ++scene_->poseEpoch_;
-    if (poseWatchers_ && !movedSlot_) {
+    if (!poseWatchers_.empty() && !movedSlot_) {
         scene_->movedWatched_.push_back(this);
         movedSlot_ = uint32_t(scene_->movedWatched_.size());
     }
@@ -185,9 +187,16 @@ void SceneObject::setRotation(const Quat& q) {
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
+// One change, not two: every object below is told once (physics writes thousands of bodies a step).
 void SceneObject::setPositionAndRotation(const Vec3& p, const Quat& q) {
-    setPosition(p);
-    setRotation(q);
+    if (parent_) {
+        localPosition_ = parent_->inverseTransformPoint(p);
+        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+    } else {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+    }
+    markPoseDirty();
 }
 
 Vec3 SceneObject::transformPoint(const Vec3& local) const {

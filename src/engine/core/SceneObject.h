@@ -86,10 +86,16 @@ public:
 
     // Bumped whenever this object's world pose changes; systems compare it to spot moves by game code.
     uint32_t poseVersion() const { return poseVersion_; }
-    // A system that holds many objects (physics) watches them: the scene lists a watched object when
-    // its pose changes, so the system visits the few that moved instead of all it holds. Counted, so
-    // several components of one object can watch it.
-    void watchPose(bool on);
+    // A system that holds many objects (physics) watches them through their behaviours: the scene lists
+    // a watched object when its pose changes, so the system visits the few that moved instead of all it
+    // holds. `kind` is the system's own tag, so it needs no type tests to tell its watchers apart.
+    struct PoseWatcher {
+        Behaviour* behaviour;
+        int kind;
+    };
+    void watchPose(Behaviour& watcher, int kind);
+    void unwatchPose(Behaviour& watcher);
+    const std::vector<PoseWatcher>& poseWatchers() const { return poseWatchers_; }
 
     // --- behaviours ---
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
@@ -147,7 +153,7 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1};
     uint32_t poseVersion_ = 0;
-    uint32_t poseWatchers_ = 0;
+    std::vector<PoseWatcher> poseWatchers_;
     uint32_t movedSlot_ = 0; // 1 + its index in the scene's list of moved watched objects; 0: not listed
 };
 

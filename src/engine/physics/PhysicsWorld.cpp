@@ -16,6 +16,9 @@
 
 namespace eng {
 
+// How this world tags the behaviours it watches on their objects.
+constexpr int kWatchBody = 1, kWatchCollider = 2;
+
 namespace {
 
 // Bodies slower than this for two seconds fall asleep (units/s, radians/s). Bullet's defaults are high
@@ -73,7 +76,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::addCollider(Collider& c) {
     c.world_ = this;
-    c.object().watchPose(true);
+    c.object().watchPose(c, kWatchCollider);
     c.registryIndex_ = colliders_.size();
     colliders_.push_back(&c);
     place(c, 0);
@@ -86,7 +89,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     colliders_[i]->registryIndex_ = i;
     colliders_.pop_back();
     c.world_ = nullptr;
-    c.object().watchPose(false);
+    c.object().unwatchPose(c);
 }
 
 void PhysicsWorld::place(Collider& c, uint32_t serial) {
@@ -183,7 +186,7 @@ void PhysicsWorld::unplace(Collider& c, bool retire) {
 
 void PhysicsWorld::addBody(PhysicsBody& b) {
     b.world_ = this;
-    b.object().watchPose(true);
+    b.object().watchPose(b, kWatchBody);
     b.registryIndex_ = bodies_.size();
     bodies_.push_back(&b);
     bodyChanged(b);
@@ -208,7 +211,7 @@ void PhysicsWorld::removeBody(PhysicsBody& b) {
     bodies_[i]->registryIndex_ = i;
     bodies_.pop_back();
     b.world_ = nullptr;
-    b.object().watchPose(false);
+    b.object().unwatchPose(b);
     b.dirty_ = true;
     // The colliders go where they belong now: an ancestor's body, on their own, or waiting for this one.
     for (Collider* c : members)
@@ -444,12 +447,14 @@ void PhysicsWorld::syncMoved() {
     scene_.takeMovedWatched(movedObjects_);
     std::vector<Collider*> moved; // colliders that may belong to another body now
     for (SceneObject* o : movedObjects_)
-        for (const auto& behaviour : o->behaviours()) {
-            if (auto* b = dynamic_cast<PhysicsBody*>(behaviour.get())) {
+        for (const SceneObject::PoseWatcher& w : o->poseWatchers()) {
+            if (w.kind == kWatchBody) {
+                auto* b = static_cast<PhysicsBody*>(w.behaviour);
                 if (b->world_ != this || !b->inBullet_) continue;
                 if (o->poseVersion() != b->poseSeen_) pushBody(*b);
                 if (b->remoteParts_) updateParts(*b, moved);
-            } else if (auto* c = dynamic_cast<Collider*>(behaviour.get())) {
+            } else if (w.kind == kWatchCollider) {
+                auto* c = static_cast<Collider*>(w.behaviour);
                 if (c->world_ != this) continue;
                 if (c->own_) {
                     if (o->poseVersion() == c->poseSeen_) continue;

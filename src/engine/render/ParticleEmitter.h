@@ -75,6 +75,8 @@ private:
     Vec3 lastPosition_{0};
     bool hasLastPosition_ = false;
     bool seeded_ = false;
+    size_t worldSlot_ = 0; // 1 + its index in the render world's list of emitters; 0: not listed
+    friend class RenderWorld;
 };
 
 } // namespace eng

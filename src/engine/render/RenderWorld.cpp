@@ -82,12 +82,21 @@ void RenderWorld::removeRenderer(Renderer* r) {
     r->worldIndex_ = -1;
 }
 
+// Emitters know their place in the list: a flock carries thousands, which come and go at once when
+// a scene loads or unloads.
 void RenderWorld::addEmitter(ParticleEmitter* e) {
-    if (std::find(emitters_.begin(), emitters_.end(), e) == emitters_.end()) emitters_.push_back(e);
+    if (e->worldSlot_) return;
+    emitters_.push_back(e);
+    e->worldSlot_ = emitters_.size();
 }
 
 void RenderWorld::removeEmitter(ParticleEmitter* e) {
-    std::erase(emitters_, e);
+    if (!e->worldSlot_) return;
+    const size_t i = e->worldSlot_ - 1;
+    emitters_[i] = emitters_.back();
+    emitters_[i]->worldSlot_ = i + 1;
+    emitters_.pop_back();
+    e->worldSlot_ = 0;
 }
 
 Camera* RenderWorld::mainCamera() const {
