@@ -132,6 +132,10 @@ void SceneObject::markPoseDirty() {
         scene_->movedWatched_.push_back(this);
         movedSlot_ = uint32_t(scene_->movedWatched_.size());
     }
+    // World poses are brought up to date from the top down, so below an object that is out of date
+    // everything is out of date and was told so already: a body written back each step does not
+    // visit its whole subtree again when nothing read it since.
+    if (worldDirty_) return;
     worldDirty_ = true;
     for (auto& c : children_)
         c->markPoseDirty();

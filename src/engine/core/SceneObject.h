@@ -85,6 +85,7 @@ public:
     void translate(const Vec3& worldDelta) { setPosition(position() + worldDelta); }
 
     // Bumped whenever this object's world pose changes; systems compare it to spot moves by game code.
+    // Moves of ancestors made while this pose has not been read since the last one count once.
     uint32_t poseVersion() const { return poseVersion_; }
     // A system that holds many objects (physics) watches them through their behaviours: the scene lists
     // a watched object when its pose changes, so the system visits the few that moved instead of all it

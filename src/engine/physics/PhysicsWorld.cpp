@@ -135,9 +135,11 @@ void PhysicsWorld::place(Collider& c, uint32_t serial) {
         o->forceActivationState(DISABLE_DEACTIVATION);
         world_->addRigidBody(static_cast<btRigidBody*>(o.get()), filterGroup(c.proxy_),
                              filterMask(settings_, c.proxy_.layer));
+        noteInMovingTree(*o);
     } else {
         o->forceActivationState(ISLAND_SLEEPING);
         world_->addCollisionObject(o.get(), filterGroup(c.proxy_), filterMask(settings_, c.proxy_.layer));
+        noteInMovingTree(*o);
         wakeForOneStep(*o);
     }
     c.own_ = std::move(o);
@@ -388,6 +390,7 @@ void PhysicsWorld::rebuild(PhysicsBody& b) {
         p->proxy_.layer = p->object().layer(); // what rays look at
     b.rigid_->setUserPointer(&b.proxy_);
     world_->addRigidBody(b.rigid_.get(), filterGroup(b.proxy_), filterMask(settings_, b.proxy_.layer));
+    noteInMovingTree(*b.rigid_);
     b.applyGravity();
     b.applyDamping();
     b.applyFreeze();
@@ -475,6 +478,36 @@ void PhysicsWorld::syncMoved() {
     flush();
 }
 
+// --- the broadphase's two trees ---
+
+namespace {
+uint32_t layersOf(const btBroadphaseProxy& p) {
+    const uint32_t g = uint32_t(p.m_collisionFilterGroup);
+    return (g & kByParts) ? ~0u : 1u << (g & kLayerBits); // a body by parts: its parts' layers vary
+}
+} // namespace
+
+void PhysicsWorld::updateAabb(btCollisionObject& o) {
+    world_->updateSingleAabb(&o);
+    noteInMovingTree(o);
+}
+
+void PhysicsWorld::noteInMovingTree(const btCollisionObject& o) {
+    // Bullet puts new and moved proxies into its moving tree.
+    if (const btBroadphaseProxy* p = o.getBroadphaseHandle()) treeLayers_[0] |= layersOf(*p);
+}
+
+void PhysicsWorld::countTreeLayers() {
+    // A step moves proxies between the trees (resting ones to the second); count again what each holds.
+    uint32_t layers[2] = {0, 0};
+    const btCollisionObjectArray& all = world_->getCollisionObjectArray();
+    for (int i = 0; i < all.size(); ++i)
+        if (const auto* p = static_cast<const btDbvtProxy*>(all[i]->getBroadphaseHandle()))
+            layers[p->stage == btDbvtBroadphase::STAGECOUNT ? 1 : 0] |= layersOf(*p);
+    treeLayers_[0] = layers[0];
+    treeLayers_[1] = layers[1];
+}
+
 void PhysicsWorld::pushBody(PhysicsBody& b) {
     SceneObject& o = b.object();
     btTransform t = poseOf(o, b.offset_);
@@ -490,7 +523,7 @@ void PhysicsWorld::pushBody(PhysicsBody& b) {
             bodyChanged(b);
             return;
         }
-    world_->updateSingleAabb(b.rigid_.get());
+    updateAabb(*b.rigid_);
 }
 
 void PhysicsWorld::updateParts(PhysicsBody& b, std::vector<Collider*>& moved) {
@@ -520,7 +553,7 @@ void PhysicsWorld::updateParts(PhysicsBody& b, std::vector<Collider*>& moved) {
     if (changed) {
         b.compound_->recalculateLocalAabb();
         if (!b.kinematic_) b.rigid_->activate(true);
-        world_->updateSingleAabb(b.rigid_.get());
+        updateAabb(*b.rigid_);
     }
 }
 
@@ -537,7 +570,7 @@ void PhysicsWorld::pushOwn(Collider& c) {
         c.own_->setInterpolationWorldTransform(t);
         wakeForOneStep(*c.own_);
     }
-    world_->updateSingleAabb(c.own_.get());
+    updateAabb(*c.own_);
 }
 
 void PhysicsWorld::wakeForOneStep(btCollisionObject& o) {
@@ -554,6 +587,7 @@ void PhysicsWorld::refreshPairs(btCollisionObject& o) {
     o.getBroadphaseHandle()->m_collisionFilterGroup = filterGroup(p);
     o.getBroadphaseHandle()->m_collisionFilterMask = filterMask(settings_, p.layer);
     world_->refreshBroadphaseProxy(&o);
+    noteInMovingTree(o);
     if (o.isStaticObject())
         wakeForOneStep(o);
     else
@@ -594,6 +628,7 @@ void PhysicsWorld::physicsStep(Scene&, float dt) {
     ++steps_;
     sync(true, true);
     world_->stepSimulation(dt, 0, dt);
+    countTreeLayers();
     for (btCollisionObject* o : woken_)
         o->setActivationState(ISLAND_SLEEPING);
     woken_.clear();
@@ -624,7 +659,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     const bool hitTriggers =
         triggers == TriggerRays::FromSettings ? settings_.raysHitTriggers : triggers == TriggerRays::Hit;
     RaySearch search(from, to, mask, hitTriggers);
-    search.run(*broadphase_);
+    search.run(*broadphase_, treeLayers_);
     Collider* collider = search.collider();
     if (!collider) return std::nullopt;
 

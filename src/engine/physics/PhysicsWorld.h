@@ -115,6 +115,11 @@ private:
     void pushOwn(Collider& c);
     void updateParts(PhysicsBody& b, std::vector<Collider*>& moved);
     void writeBack();
+    // Bullet's broadphase keeps a tree of moving proxies and one of resting ones; the layers each holds
+    // let rays skip a tree with nothing they look for (most rays look for the floor, which rests).
+    void updateAabb(btCollisionObject& o);
+    void noteInMovingTree(const btCollisionObject& o);
+    void countTreeLayers();
     void wakeForOneStep(btCollisionObject& o);
     void refreshPairs(btCollisionObject& o);
 
@@ -138,6 +143,7 @@ private:
     size_t shapesAlive_ = 0; // entries after the last clean-up
     uint32_t serial_ = 0;
     unsigned long long steps_ = 0;
+    uint32_t treeLayers_[2] = {~0u, ~0u}; // a bit per layer: moving tree, resting tree (never fewer)
     std::vector<SceneObject*> movedObjects_; // scratch for the scene's list of moved watched objects
 };
 

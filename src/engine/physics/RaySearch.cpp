@@ -51,15 +51,17 @@ Vec3 RaySearch::normal() const {
     return glm::normalize(toVec3(hit_.normal));
 }
 
-void RaySearch::run(const btDbvtBroadphase& broadphase) {
+void RaySearch::run(const btDbvtBroadphase& broadphase, const uint32_t treeLayers[2]) {
     // Bullet keeps moving and resting proxies in two trees; they are walked as one, so a hit in either
     // prunes the other.
     stack_.clear();
     Visit roots[2];
     int n = 0;
-    for (const btDbvt& tree : broadphase.m_sets) {
+    for (int t = 0; t < 2; ++t) {
+        const btDbvt& tree = broadphase.m_sets[t];
         btScalar enter;
-        if (tree.m_root && entersBox(tree.m_root, enter)) roots[n++] = {tree.m_root, enter};
+        if (tree.m_root && (treeLayers[t] & mask_) && entersBox(tree.m_root, enter))
+            roots[n++] = {tree.m_root, enter};
     }
     if (n == 2 && roots[0].enter < roots[1].enter) std::swap(roots[0], roots[1]);
     for (int i = 0; i < n; ++i)

@@ -19,8 +19,9 @@ public:
     // The segment from `from` to `to`; `layerMask` has a bit per layer; triggers count when `hitTriggers`.
     RaySearch(const btVector3& from, const btVector3& to, uint32_t layerMask, bool hitTriggers);
 
-    // Looks through both trees of the broadphase.
-    void run(const btDbvtBroadphase& broadphase);
+    // Looks through both trees of the broadphase, but not a tree whose `treeLayers` (a bit per layer it
+    // may hold: moving tree, resting tree) has none the ray looks for.
+    void run(const btDbvtBroadphase& broadphase, const uint32_t treeLayers[2]);
 
     // The collider hit, or nullptr.
     Collider* collider() const;
