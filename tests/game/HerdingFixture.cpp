@@ -60,7 +60,7 @@ Sheep* HerdingTest::sheep(const std::string& name, const Vec3& at, bool withBody
     eng::SceneObject* fx = scene->createObject("FX", o);
     auto emitterAt = [&](const std::string& n, eng::SceneObject* parent) {
         auto* e = scene->createObject(n, parent)->addComponent<eng::ParticleEmitter>();
-        e->emitting = false;
+        e->setEmitting(false);
         return e;
     };
     auto* splash = emitterAt("Splash", fx);

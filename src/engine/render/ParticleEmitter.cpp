@@ -11,7 +11,9 @@ namespace eng {
 
 void ParticleEmitter::describe(ClassBuilder<ParticleEmitter>& c) {
     c.base<Renderer>();
-    c.field("emitting", &ParticleEmitter::emitting, "emission on; default true");
+    c.property<bool>(
+        "emitting", [](const ParticleEmitter& e) { return e.isEmitting(); },
+        [](ParticleEmitter& e, bool on) { e.setEmitting(on); }, true, "emission on; default true");
     c.field("rate", &ParticleEmitter::rate, "particles per second; default 10");
     c.field("ratePerUnit", &ParticleEmitter::ratePerUnit, "extra particles per world unit moved; default 0");
     c.field("lifetime", &ParticleEmitter::lifetime, "seconds each particle lives; default 1");
@@ -51,7 +53,17 @@ void ParticleEmitter::onEnable() {
     seeded_ = false; // seeded at the first particle, so a seed set just after adding the component counts
     owed_ = 0;
     hasLastPosition_ = false;
+    wake();
+}
+
+void ParticleEmitter::wake() {
+    if (worldSlot_ || !isActiveAndEnabled()) return;
     if (auto* w = RenderWorld::of(scene())) w->addEmitter(this);
+}
+
+void ParticleEmitter::setEmitting(bool on) {
+    emitting_ = on;
+    if (on) wake();
 }
 
 void ParticleEmitter::onDisable() {
@@ -88,15 +100,16 @@ void ParticleEmitter::emit(int count) {
     Vec3 here = object().position();
     for (int i = 0; i < count; ++i)
         spawn(here, 0);
+    if (!particles_.empty()) wake();
 }
 
-void ParticleEmitter::simulate(float dt) {
+bool ParticleEmitter::simulate(float dt) {
     // Switched off with nothing in flight: nothing to do, not even finding where the object is (a
     // flock carries thousands of such emitters). A trail switched on again starts where it stands.
-    if (!emitting && particles_.empty()) {
+    if (!emitting_ && particles_.empty()) {
         hasLastPosition_ = false;
         owed_ = 0;
-        return;
+        return false;
     }
     dt = std::max(dt, 0.0f);
     for (auto& p : particles_) {
@@ -110,9 +123,9 @@ void ParticleEmitter::simulate(float dt) {
     const Vec3 from = hasLastPosition_ ? lastPosition_ : here;
     lastPosition_ = here;
     hasLastPosition_ = true;
-    if (!emitting) {
+    if (!emitting_) {
         owed_ = 0;
-        return;
+        return true;
     }
     owed_ += std::max(rate, 0.0f) * dt + std::max(ratePerUnit, 0.0f) * glm::length(here - from);
     const int n = int(std::floor(owed_));
@@ -122,6 +135,7 @@ void ParticleEmitter::simulate(float dt) {
         float f = float(i + 1) / float(n);
         spawn(from + (here - from) * f, (1.0f - f) * dt);
     }
+    return true;
 }
 
 void ParticleEmitter::paint(FramePainter& painter) {

@@ -24,7 +24,6 @@ public:
     };
 
     // --- level data ---
-    bool emitting = true;     // emission on; default true
     float rate = 10;          // particles per second while emitting; default 10
     float ratePerUnit = 0;    // extra particles per world unit the emitter moves (trails); default 0
     float lifetime = 1;       // seconds each particle lives; default 1
@@ -42,10 +41,12 @@ public:
     int seed = 0;           // random seed; 0 derives one from the object's path; default 0
 
     // --- operations ---
-    void play() { emitting = true; }
+    // Emission on ("emitting" in level files; default true).
+    void play() { setEmitting(true); }
     // Stops emission; live particles finish.
-    void stop() { emitting = false; }
-    bool isEmitting() const { return emitting; }
+    void stop() { setEmitting(false); }
+    void setEmitting(bool on);
+    bool isEmitting() const { return emitting_; }
     // Shoots `count` particles at once (a burst), emitting or not.
     void emit(int count);
     // Removes every live particle.
@@ -53,8 +54,10 @@ public:
     int particleCount() const { return int(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }
 
-    // Advances by dt seconds: ages and moves particles, drops finished ones, emits new ones.
-    void simulate(float dt);
+    // Advances by dt seconds: ages and moves particles, drops finished ones, emits new ones. Returns
+    // false once it is switched off with nothing in flight (the render world then stops calling it
+    // until it emits again).
+    bool simulate(float dt);
 
     // Nothing while no particle is in flight.
     InView inView(const CameraView&) const override {
@@ -69,6 +72,10 @@ public:
 private:
     void spawn(const Vec3& at, float preAge);
 
+    // Joins the render world's list of emitters to simulate.
+    void wake();
+
+    bool emitting_ = true;
     std::vector<Particle> particles_;
     Random random_;
     float owed_ = 0; // fraction of a particle carried to the next frame

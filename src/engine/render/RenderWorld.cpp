@@ -82,8 +82,8 @@ void RenderWorld::removeRenderer(Renderer* r) {
     r->worldIndex_ = -1;
 }
 
-// Emitters know their place in the list: a flock carries thousands, which come and go at once when
-// a scene loads or unloads.
+// The emitters to simulate: enabled ones that emit or have particles in flight. A flock carries
+// thousands, mostly idle; they know their place in the list, so joining and leaving cost nothing.
 void RenderWorld::addEmitter(ParticleEmitter* e) {
     if (e->worldSlot_) return;
     emitters_.push_back(e);
@@ -165,8 +165,9 @@ void RenderWorld::drawInto(RenderDevice& device) {
 void RenderWorld::draw(Scene& scene) {
     Engine& engine = scene.engine();
     const float dt = engine.time().frameTime;
-    for (ParticleEmitter* e : emitters_)
-        e->simulate(dt);
+    // Backwards, so an emitter that goes idle can leave at once (the last one takes its place).
+    for (size_t i = emitters_.size(); i-- > 0;)
+        if (!emitters_[i]->simulate(dt)) removeEmitter(emitters_[i]);
     if (Display* display = engine.service<Display>()) {
         display->beginFrame();
         drawInto(display->device());

@@ -16,10 +16,10 @@ constexpr float kMarkerDistance = 1; // units: a release nearer the path's end t
 
 bool isOn(const eng::Ref<eng::ParticleEmitter>& e) {
     eng::ParticleEmitter* p = e.get();
-    return p && p->emitting;
+    return p && p->isEmitting();
 }
 void setOn(const eng::Ref<eng::ParticleEmitter>& e, bool on) {
-    if (eng::ParticleEmitter* p = e.get()) p->emitting = on;
+    if (eng::ParticleEmitter* p = e.get()) p->setEmitting(on);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ constexpr int kWaterMask = 32;
 constexpr float kDegrees = 57.29578f;
 
 void setEmitting(const eng::Ref<eng::ParticleEmitter>& e, bool on) {
-    if (eng::ParticleEmitter* p = e.get()) p->emitting = on;
+    if (eng::ParticleEmitter* p = e.get()) p->setEmitting(on);
 }
 
 eng::Behaviour* findBillboard(const eng::SceneObject& o) {
@@ -404,7 +404,7 @@ void Sheep::CheckFx() {
                     setEmitting(e.toEnableNow, false);
                     if (eng::ParticleEmitter* drip = e.toEnableWhenGoOutIfWalking.get()) {
                         DisableFX();
-                        drip->emitting = true;
+                        drip->setEmitting(true);
                         fxObj[0] = &drip->object();
                         fxExpiration = now + kDripSeconds;
                     }
@@ -423,7 +423,7 @@ void Sheep::SetFxOn(FxEffect fx, float tim) {
     case FxEffect::Fire:
         if (eng::SceneObject* fire = fxFire.get())
             for (size_t i = 0; i < 2 && i < fire->childCount(); ++i) {
-                if (auto* e = fire->child(i)->getComponent<eng::ParticleEmitter>()) e->emitting = true;
+                if (auto* e = fire->child(i)->getComponent<eng::ParticleEmitter>()) e->setEmitting(true);
                 fxObj[i] = fire->child(i);
             }
         break;
@@ -431,7 +431,7 @@ void Sheep::SetFxOn(FxEffect fx, float tim) {
         for (FX_Preharm& e : fxOnFloor)
             if (e.layerID == kWaterMask)
                 if (eng::ParticleEmitter* drip = e.toEnableWhenGoOutIfWalking.get()) {
-                    drip->emitting = true;
+                    drip->setEmitting(true);
                     fxObj[0] = &drip->object();
                 }
         break;
@@ -442,7 +442,7 @@ void Sheep::DisableFX() {
     for (auto& slot : fxObj) {
         if (eng::SceneObject* o = slot.get())
             for (eng::ParticleEmitter* e : o->getComponents<eng::ParticleEmitter>())
-                e->emitting = false;
+                e->setEmitting(false);
         slot.reset();
     }
 }

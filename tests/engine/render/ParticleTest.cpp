@@ -49,6 +49,13 @@ TEST_F(Emitting, SwitchingEmissionOffLetsTheLiveParticlesFinish) {
     EXPECT_LT(emitter->particleCount(), live) << "the oldest have finished";
     run(0.7f);
     EXPECT_EQ(emitter->particleCount(), 0);
+    run(0.5f);        // idle: the render world stops simulating it
+    emitter->emit(3); // a burst while switched off still flies and finishes
+    run(0.5f);
+    ASSERT_EQ(emitter->particleCount(), 3);
+    EXPECT_NEAR(emitter->particles()[0].age, 0.5f, 1e-3f);
+    run(1.6f);
+    EXPECT_EQ(emitter->particleCount(), 0);
     emitter->play();
     run(0.5f);
     EXPECT_GT(emitter->particleCount(), 0);
@@ -112,7 +119,7 @@ TEST(ParticleFrames, ParticlesAreDrawnWhereTheyFly) {
     e->endSize = 1;
     e->fade = false;
     e->color = {1, 0, 0, 1};
-    e->emitting = false;
+    e->setEmitting(false);
     e->emit(1);
     for (int i = 0; i < 30; ++i)
         engine.frame(1.0f / 60); // half a second: 1 unit up

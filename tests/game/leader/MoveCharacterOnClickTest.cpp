@@ -64,7 +64,7 @@ protected:
         eng::SceneObject* trails = scene->createObject("Trails", o);
         auto trail = [&](const char* name) {
             auto* e = scene->createObject(name, trails)->addComponent<eng::ParticleEmitter>();
-            e->emitting = false;
+            e->setEmitting(false);
             return e;
         };
         m = o->addComponent<MoveCharacterOnClick>();
@@ -105,7 +105,7 @@ protected:
     std::string markerState() {
         return marker->getComponent<eng::AnimationController>()->currentState().name;
     }
-    bool trailOn(eng::Ref<eng::ParticleEmitter>& e) { return e->emitting; }
+    bool trailOn(eng::Ref<eng::ParticleEmitter>& e) { return e->isEmitting(); }
 
     eng::Camera* cam = nullptr;
     eng::SceneObject* marker = nullptr;
@@ -286,7 +286,8 @@ TEST_F(Shepherd, HandingOverLetsTheWholeChainGoAndTheCharacterSleeps) {
     s->object().setPosition(kHome + Vec3(0, 0, -0.5f));
     step();
     ASSERT_TRUE(w->isInSheepPool(s));
-    m->fx_Smoke->emitting = m->fx_Mud->emitting = m->fx_Snow->emitting = true;
+    for (auto* e : {m->fx_Smoke.get(), m->fx_Mud.get(), m->fx_Snow.get()})
+        e->setEmitting(true);
 
     m->setEnabled(false);
     EXPECT_EQ(w->currentSheepAttach, 0);

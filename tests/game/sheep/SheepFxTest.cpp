@@ -25,7 +25,7 @@ protected:
         s->nextMovement = 1e9;
         return s;
     }
-    bool on(Sheep& s, const char* path) { return emitter(s, path)->emitting; }
+    bool on(Sheep& s, const char* path) { return emitter(s, path)->isEmitting(); }
     eng::SceneObject* zone(const char* name, const Vec3& at) {
         eng::SceneObject* o = scene->createObject(name);
         o->setLayer(engine.settings().layer("Zones"));
