@@ -23,6 +23,10 @@ protected:
     // event switches this component off. Events that are not required are skipped when nothing there
     // answers them.
     void sendEvents(const std::vector<const AnimationEvent*>& events);
+
+private:
+    friend class AnimationSystem;
+    size_t animationSlot_ = 0; // 1 + its index in the scene's animation list; 0: not listed
 };
 
 } // namespace eng

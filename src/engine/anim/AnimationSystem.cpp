@@ -12,22 +12,30 @@ const SystemRegistrar animationSystem(100, [](Scene&) { return std::make_unique<
 } // namespace
 
 void AnimationSystem::add(Animated& a) {
-    Ref<Animated> r(&a);
-    if (std::find(animated_.begin(), animated_.end(), r) == animated_.end()) animated_.push_back(r);
+    if (a.animationSlot_) return;
+    animated_.push_back(&a);
+    a.animationSlot_ = animated_.size();
 }
 
 void AnimationSystem::remove(Animated& a) {
-    // Left as an empty slot while a pass may be running over the list; dropped after it.
-    for (auto& r : animated_)
-        if (r == &a) r.reset();
+    // Left as a hole, in constant time (a flock's thousands leave together when a scene unloads, and a
+    // pass may be running over the list); holes are dropped after the next pass.
+    if (!a.animationSlot_) return;
+    animated_[a.animationSlot_ - 1] = nullptr;
+    a.animationSlot_ = 0;
+    ++holes_;
 }
 
 void AnimationSystem::afterFrameSteps(Scene&, float dt) {
     // Components enabled by an event during this pass start animating next frame.
     const size_t n = animated_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Animated* a = animated_[i].get(); a && a->isActiveAndEnabled()) a->animate(dt);
-    std::erase_if(animated_, [](const Ref<Animated>& r) { return !r; });
+        if (Animated* a = animated_[i]; a && a->isActiveAndEnabled()) a->animate(dt);
+    if (!holes_) return;
+    std::erase(animated_, nullptr);
+    for (size_t i = 0; i < animated_.size(); ++i)
+        animated_[i]->animationSlot_ = i + 1;
+    holes_ = 0;
 }
 
 } // namespace eng

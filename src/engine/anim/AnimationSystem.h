@@ -4,7 +4,6 @@
 // writes its pose and fires its events. Parameters set and states played in a frame step are therefore
 // seen in the same frame, and runs with the same frame times animate identically.
 
-#include "engine/core/Object.h"
 #include "engine/core/SceneSystem.h"
 
 #include <vector>
@@ -23,7 +22,9 @@ public:
     int order() const override { return 100; }
 
 private:
-    std::vector<Ref<Animated>> animated_;
+    // In the order they were enabled; those that left are holes until the end of the next pass.
+    std::vector<Animated*> animated_;
+    size_t holes_ = 0;
 };
 
 } // namespace eng

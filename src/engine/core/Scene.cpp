@@ -39,6 +39,7 @@ Scene::~Scene() {
     }
     running_ = false;
     roots_.clear();
+    systemCache_.clear();
     systems_.clear();
 }
 
@@ -301,7 +302,13 @@ void Scene::draw() {
         s->draw(*this);
 }
 
+size_t Scene::nextSystemSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
 void Scene::addSystem(std::unique_ptr<SceneSystem> s) {
+    systemCache_.clear();
     systems_.push_back(std::move(s));
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](auto& a, auto& b) { return a->order() < b->order(); });

@@ -94,6 +94,8 @@ public:
     // Bumped whenever a behaviour is added to or removed from any object (caches of what an object
     // carries stay valid while it stands still).
     uint64_t behaviourEpoch() const { return behaviourEpoch_; }
+    // Bumped whenever any object's tag changes (caches of "the object tagged X" compare it).
+    uint64_t tagEpoch() const { return tagEpoch_; }
 
 private:
     friend class SceneObject;
@@ -137,6 +139,11 @@ private:
     bool tearingDown_ = false;
     uint64_t poseEpoch_ = 0;
     uint64_t behaviourEpoch_ = 0;
+    uint64_t tagEpoch_ = 0;
+    // system<T>() answers by type slot; kNotLookedUp until the first question after a system is added.
+    static size_t nextSystemSlot();
+    static inline SceneSystem* const kNotLookedUp = reinterpret_cast<SceneSystem*>(uintptr_t(1));
+    mutable std::vector<SceneSystem*> systemCache_;
 };
 
 template <class F> void Scene::forEachObject(F&& f) const {
@@ -153,10 +160,21 @@ template <class F> void Scene::forEachObject(F&& f) const {
     }
 }
 
+// Looked up once per type and remembered: behaviours ask for their systems many times a frame.
 template <class T> T* Scene::system() const {
-    for (auto& s : systems_)
-        if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+    static const size_t slot = nextSystemSlot();
+    if (slot >= systemCache_.size()) systemCache_.resize(slot + 1, kNotLookedUp);
+    SceneSystem* cached = systemCache_[slot];
+    if (cached == kNotLookedUp) {
+        cached = nullptr;
+        for (auto& s : systems_)
+            if (dynamic_cast<T*>(s.get())) {
+                cached = s.get();
+                break;
+            }
+        systemCache_[slot] = cached;
+    }
+    return static_cast<T*>(cached);
 }
 
 } // namespace eng

@@ -17,6 +17,11 @@ SceneObject::~SceneObject() {
     behaviours_.clear();
 }
 
+void SceneObject::setTag(std::string t) {
+    tag_ = std::move(t);
+    ++scene_->tagEpoch_;
+}
+
 void SceneObject::setLayer(int layer) {
     if (layer >= 0 && layer < Settings::kLayers) layer_ = layer;
 }

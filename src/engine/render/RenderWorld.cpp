@@ -60,10 +60,12 @@ RenderWorld* RenderWorld::of(const Scene& scene) {
 
 void RenderWorld::addCamera(Camera* c) {
     if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+    mainCameraTags_ = ~0ull;
 }
 
 void RenderWorld::removeCamera(Camera* c) {
     std::erase(cameras_, c);
+    mainCameraTags_ = ~0ull;
 }
 
 void RenderWorld::addRenderer(Renderer* r) {
@@ -100,9 +102,15 @@ void RenderWorld::removeEmitter(ParticleEmitter* e) {
 }
 
 Camera* RenderWorld::mainCamera() const {
+    if (mainCameraTags_ == scene_.tagEpoch()) return mainCamera_;
+    mainCamera_ = nullptr;
     for (Camera* c : cameras_)
-        if (c->object().compareTag("MainCamera")) return c;
-    return nullptr;
+        if (c->object().compareTag("MainCamera")) {
+            mainCamera_ = c;
+            break;
+        }
+    mainCameraTags_ = scene_.tagEpoch();
+    return mainCamera_;
 }
 
 void RenderWorld::drawCamera(Camera& camera, RenderDevice& device) {

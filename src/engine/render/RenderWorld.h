@@ -55,6 +55,10 @@ private:
 
     Scene& scene_;
     std::vector<Camera*> cameras_;
+    // The main camera as last found, valid while no camera comes or goes and no tag changes (every
+    // billboard asks for it every frame).
+    mutable Camera* mainCamera_ = nullptr;
+    mutable uint64_t mainCameraTags_ = ~0ull;
     std::vector<Renderer*> renderers_;
     std::vector<ParticleEmitter*> emitters_;
     uint64_t nextSeq_ = 1;
