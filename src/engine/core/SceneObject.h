@@ -133,9 +133,22 @@ private:
     void refreshActivity(bool parentActive, std::vector<Behaviour*>& started,
                          std::vector<Behaviour*>& stopped);
 
+    // What marking and reading poses touch comes first, so a move visits few cache lines per object
+    // (physics writes back thousands of bodies a step, each with its subtree).
     Scene* scene_;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<PoseWatcher> poseWatchers_;
+    uint32_t poseVersion_ = 0;
+    uint32_t movedSlot_ = 0; // 1 + its index in the scene's list of moved watched objects; 0: not listed
+    mutable bool worldDirty_ = true;
+    Vec3 localPosition_{0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1};
+    mutable Vec3 worldPosition_{0};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1};
+
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     std::string name_;
     std::string tag_ = "Untagged";
@@ -145,17 +158,6 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
-
-    Vec3 localPosition_{0};
-    Quat localRotation_{1, 0, 0, 0};
-    Vec3 localScale_{1};
-    mutable bool worldDirty_ = true;
-    mutable Vec3 worldPosition_{0};
-    mutable Quat worldRotation_{1, 0, 0, 0};
-    mutable Vec3 worldScale_{1};
-    uint32_t poseVersion_ = 0;
-    std::vector<PoseWatcher> poseWatchers_;
-    uint32_t movedSlot_ = 0; // 1 + its index in the scene's list of moved watched objects; 0: not listed
 };
 
 // --- templates ---
