@@ -1,10 +1,11 @@
 // `woolvale bench` on a tiny flock: it runs the whole meadow (game and bare baseline), prints its row
-// and writes a CSV row whose figures are all there. No timing is asserted.
+// and writes a CSV row whose figures are all there, which the plot script draws. No timing is asserted.
 
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -59,6 +60,13 @@ TEST(BenchCommand, ATinyFlockRunsTheGameTheBareBaselineAndTheDrawingAndWritesEve
     EXPECT_EQ(row.at("game_physics_steps"), row.at("bare_physics_steps"));
     EXPECT_GE(std::stoi(row.at("game_agents")), 1); // the shepherd walks the circuit
     EXPECT_GE(std::stoi(row.at("bare_agents")), 1);
+
+    // The plot of BENCHMARKS.md is drawn from this CSV.
+    const std::string png = (dir / "bench.png").string();
+    const std::string plot = "'" + (test::sourceRoot() / "tools" / "plot-bench").string() + "' '" + csv +
+                             "' '" + png + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(plot.c_str()), 0) << plot;
+    EXPECT_EQ(test::readFile(png).substr(1, 3), "PNG");
 }
 
 TEST(BenchCommand, RefusesMalformedOptions) {
