@@ -90,6 +90,8 @@ public:
     // A system that holds many objects (physics) watches them through their behaviours: the scene lists
     // a watched object when its pose changes, so the system visits the few that moved instead of all it
     // holds. `kind` is the system's own tag, so it needs no type tests to tell its watchers apart.
+    // Watchers read the pose when they start watching and when they act on a listing: below an object
+    // whose pose nobody read since its last change, further changes are not told again.
     struct PoseWatcher {
         Behaviour* behaviour;
         int kind;

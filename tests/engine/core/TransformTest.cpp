@@ -59,6 +59,39 @@ TEST_F(TransformTest, WorldPoseFollowsTheParentChain) {
     expectNear(parent->inverseTransformPoint(parent->transformPoint({1, 2, 3})), {1, 2, 3});
 }
 
+// Moves of an ancestor reach every descendant, whether the poses between were read or not; a watched
+// descendant is listed once until the list is taken, and again after.
+TEST_F(TransformTest, AncestorMovesReachDescendantsAndTheirWatchers) {
+    SceneObject* root = scene.createObject("Root");
+    SceneObject* middle = scene.createObject("Middle", root);
+    SceneObject* leaf = scene.createObject("Leaf", middle);
+    middle->setLocalPosition({0, 1, 0});
+    leaf->setLocalPosition({0, 0, 1});
+    Behaviour* watcher = leaf->addComponent<Behaviour>();
+    leaf->watchPose(*watcher, 7);
+    expectNear(leaf->position(), {0, 1, 1}); // a watcher reads the pose it starts from
+    std::vector<SceneObject*> moved;
+    scene.takeMovedWatched(moved);
+    for (bool readBetween : {false, true}) {
+        const uint32_t version = leaf->poseVersion();
+        root->setPosition({1, 0, 0});
+        if (readBetween) expectNear(middle->position(), {1, 1, 0});
+        root->setPosition({2, 0, 0}); // the middle may still be out of date from the first move
+        EXPECT_NE(leaf->poseVersion(), version);
+        expectNear(leaf->position(), {2, 1, 1});
+        scene.takeMovedWatched(moved);
+        ASSERT_EQ(moved.size(), 1u) << "listed once, read between: " << readBetween;
+        EXPECT_EQ(moved[0], leaf);
+        root->setPosition({0, 0, 0});
+        expectNear(leaf->position(), {0, 1, 1});
+        scene.takeMovedWatched(moved);
+    }
+    leaf->unwatchPose(*watcher);
+    root->setPosition({5, 0, 0});
+    scene.takeMovedWatched(moved);
+    EXPECT_TRUE(moved.empty());
+}
+
 TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalOneAsAsked) {
     SceneObject* a = scene.createObject("A");
     SceneObject* b = scene.createObject("B");

@@ -266,6 +266,30 @@ TEST_F(RaycastTest, EachRayBetweenMovesSeesTheMovesBeforeIt) {
     EXPECT_EQ(objectBelow(Vec3(-15, 0, -15)), "Floor");
 }
 
+// Rays that look for one layer skip Bullet's tree that holds none of it: a body on that layer is found
+// while it moves, once it rests, and where game code puts it, whichever tree it is in then.
+TEST_F(RaycastTest, AFloorOnlyRayFindsAFloorLayerBodyMovingRestingAndMoved) {
+    scene->find("Cart")->setActive(false); // a body by parts counts as every layer in its tree
+    eng::SceneObject* crate = make("Crate", Vec3(-12, 3, -12));
+    crate->setLayer(10);
+    box(crate, Vec3(1));
+    auto* b = body(crate, 5, true);
+    auto below = [&](Vec3 at) {
+        auto hit = eng::Physics::raycast(*scene, at + Vec3(0, 6, 0), Vec3(0, -1, 0), 100, kFloorOnly);
+        return hit ? hit->object->name() + "@" + std::to_string(int(std::lround(hit->point.y * 10)))
+                   : "nothing";
+    };
+    steps(5); // falling
+    ASSERT_FALSE(b->isSleeping());
+    EXPECT_EQ(below(crate->position()).substr(0, 6), "Crate@");
+    steps(400);
+    ASSERT_TRUE(b->isSleeping());
+    EXPECT_EQ(below(Vec3(-12, 0, -12)), "Crate@10"); // resting on the floor, its top at 1
+    crate->setPosition(Vec3(-12, 0.5f, 12));
+    EXPECT_EQ(below(Vec3(-12, 0, 12)), "Crate@10");
+    EXPECT_EQ(below(Vec3(-12, 0, -12)), "Floor@0");
+}
+
 TEST_F(RaycastTest, AMeshOnAKinematicBodyMovesWithIt) {
     eng::SceneObject* lift = make("Lift", Vec3(-10, 2, -10));
     body(lift)->setKinematic(true);

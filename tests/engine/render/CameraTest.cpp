@@ -108,7 +108,11 @@ TEST(MainCamera, IsTheFirstEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::main(s), first);
     first->setEnabled(false);
     EXPECT_EQ(Camera::main(s), second);
-    b->setActive(false);
+    b->setTag("Untagged"); // a tag change counts at once
+    EXPECT_EQ(Camera::main(s), nullptr);
+    s.find("Other")->setTag("MainCamera");
+    EXPECT_EQ(Camera::main(s), s.find("Other")->getComponent<Camera>());
+    s.find("Other")->setActive(false);
     EXPECT_EQ(Camera::main(engine), nullptr);
 }
 
