@@ -118,6 +118,7 @@ private:
     bool dirty_ = true;
     bool queuedForRebuild_ = false;
     bool remoteParts_ = false; // some parts sit on other objects or off the origin
+    bool aabbStale_ = false;   // moved in Bullet, its broadphase box not yet (see PhysicsWorld::pushBody)
     size_t registryIndex_ = 0;
 };
 

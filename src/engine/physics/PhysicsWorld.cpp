@@ -56,6 +56,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), settings_(scene.engine
     filter_ = std::make_unique<PairFilter>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
+    // Bodies moved by game code leave their broadphase boxes to the step, which recomputes them all.
+    world_->setForceUpdateAllAabbs(true);
     world_->setGravity(toBt(settings_.gravity));
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Sleeping and static objects keep their bounds; whatever moves them updates them (see sync).
@@ -284,6 +286,7 @@ void PhysicsWorld::bodyChanged(PhysicsBody& b) {
 
 void PhysicsWorld::takeOut(PhysicsBody& b) {
     b.dirty_ = true;
+    forgetStaleBox(b);
     if (b.inBullet_) {
         world_->removeRigidBody(b.rigid_.get());
         b.inBullet_ = false;
@@ -421,7 +424,7 @@ void PhysicsWorld::sync(bool forStep, bool withBodies) {
         if (forStep && b->proxy_.byParts)
             for (Collider* p : b->parts_)
                 p->proxy_.layer = p->object().layer();
-        if (o.poseVersion() != b->poseSeen_) pushBody(*b);
+        if (o.poseVersion() != b->poseSeen_) pushBody(*b, !forStep); // a step recomputes every box
         if (b->remoteParts_) updateParts(*b, moved);
         if (forStep && b->rigid_) b->stepVelocity_ = toVec3(b->rigid_->getLinearVelocity());
     }
@@ -445,7 +448,7 @@ void PhysicsWorld::sync(bool forStep, bool withBodies) {
     flush();
 }
 
-void PhysicsWorld::syncMoved() {
+void PhysicsWorld::syncMoved(uint32_t rayMask) {
     flush();
     scene_.takeMovedWatched(movedObjects_);
     std::vector<Collider*> moved; // colliders that may belong to another body now
@@ -454,7 +457,10 @@ void PhysicsWorld::syncMoved() {
             if (w.kind == kWatchBody) {
                 auto* b = static_cast<PhysicsBody*>(w.behaviour);
                 if (b->world_ != this || !b->inBullet_) continue;
-                if (o->poseVersion() != b->poseSeen_) pushBody(*b);
+                // A body the ray cannot see moves now, its box later: most rays look for the floor,
+                // between sheep that game code moves one by one.
+                const uint32_t layers = b->proxy_.byParts ? ~0u : 1u << b->proxy_.layer;
+                if (o->poseVersion() != b->poseSeen_) pushBody(*b, (layers & rayMask) != 0);
                 if (b->remoteParts_) updateParts(*b, moved);
             } else if (w.kind == kWatchCollider) {
                 auto* c = static_cast<Collider*>(w.behaviour);
@@ -508,7 +514,7 @@ void PhysicsWorld::countTreeLayers() {
     treeLayers_[1] = layers[1];
 }
 
-void PhysicsWorld::pushBody(PhysicsBody& b) {
+void PhysicsWorld::pushBody(PhysicsBody& b, bool boxNow) {
     SceneObject& o = b.object();
     btTransform t = poseOf(o, b.offset_);
     b.rigid_->setWorldTransform(t);
@@ -523,7 +529,29 @@ void PhysicsWorld::pushBody(PhysicsBody& b) {
             bodyChanged(b);
             return;
         }
-    updateAabb(*b.rigid_);
+    if (boxNow) {
+        updateAabb(*b.rigid_);
+        forgetStaleBox(b);
+    } else if (!b.aabbStale_) {
+        b.aabbStale_ = true;
+        staleBoxes_.push_back(&b);
+        staleLayers_ |= b.proxy_.byParts ? ~0u : 1u << b.proxy_.layer;
+    }
+}
+
+void PhysicsWorld::updateStaleBoxes() {
+    for (PhysicsBody* b : staleBoxes_) {
+        b->aabbStale_ = false;
+        if (b->inBullet_) updateAabb(*b->rigid_);
+    }
+    staleBoxes_.clear();
+    staleLayers_ = 0;
+}
+
+void PhysicsWorld::forgetStaleBox(PhysicsBody& b) {
+    if (!b.aabbStale_) return;
+    b.aabbStale_ = false;
+    std::erase(staleBoxes_, &b);
 }
 
 void PhysicsWorld::updateParts(PhysicsBody& b, std::vector<Collider*>& moved) {
@@ -628,6 +656,11 @@ void PhysicsWorld::physicsStep(Scene&, float dt) {
     ++steps_;
     sync(true, true);
     world_->stepSimulation(dt, 0, dt);
+    // Bullet recomputed every broadphase box at the start of the step (it updates all of them).
+    for (PhysicsBody* b : staleBoxes_)
+        b->aabbStale_ = false;
+    staleBoxes_.clear();
+    staleLayers_ = 0;
     countTreeLayers();
     for (btCollisionObject* o : woken_)
         o->setActivationState(ISLAND_SLEEPING);
@@ -650,12 +683,13 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     if (!(maxDistance > 0) || !(length > 1e-12f) || !std::isfinite(length) ||
         !std::isfinite(origin.x + origin.y + origin.z))
         return std::nullopt;
-    syncMoved();
+    const uint32_t mask = layerMask ? *layerMask : settings_.defaultRayMask();
+    syncMoved(mask);
+    if (staleLayers_ & mask) updateStaleBoxes();
 
     const Vec3 dir = direction / length;
     const float reach = std::min(maxDistance, kLongestRay);
     const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
-    const uint32_t mask = layerMask ? *layerMask : settings_.defaultRayMask();
     const bool hitTriggers =
         triggers == TriggerRays::FromSettings ? settings_.raysHitTriggers : triggers == TriggerRays::Hit;
     RaySearch search(from, to, mask, hitTriggers);

@@ -110,8 +110,12 @@ private:
     void sync(bool forStep, bool withBodies);
     // Pushes only what moved since the last pass (rays use it: the many cast between game moves cost
     // what moved, not everything the world holds).
-    void syncMoved();
-    void pushBody(PhysicsBody& b);
+    void syncMoved(uint32_t rayMask);
+    // Moves the body in Bullet. Its broadphase box follows at once when `boxNow`, else it is left for
+    // the next step (which recomputes every box) or the next ray that could hit it.
+    void pushBody(PhysicsBody& b, bool boxNow);
+    void updateStaleBoxes();
+    void forgetStaleBox(PhysicsBody& b);
     void pushOwn(Collider& c);
     void updateParts(PhysicsBody& b, std::vector<Collider*>& moved);
     void writeBack();
@@ -144,7 +148,10 @@ private:
     uint32_t serial_ = 0;
     unsigned long long steps_ = 0;
     uint32_t treeLayers_[2] = {~0u, ~0u}; // a bit per layer: moving tree, resting tree (never fewer)
-    std::vector<SceneObject*> movedObjects_; // scratch for the scene's list of moved watched objects
+    std::vector<SceneObject*> movedObjects_;
+    std::vector<PhysicsBody*> staleBoxes_; // bodies moved by game code whose boxes wait
+    uint32_t staleLayers_ = 0; // their layers (every bit for a body by parts) // scratch for the scene's list
+                               // of moved watched objects
 };
 
 } // namespace eng

@@ -248,6 +248,8 @@ TEST_F(RaycastTest, EachRayBetweenMovesSeesTheMovesBeforeIt) {
     for (int i = 1; i <= 3; ++i) {
         const Vec3 lane(float(-18 + 4 * i), 0, 4);
         sheep->setPosition(lane + Vec3(0, 1, 0));
+        // A floor ray first: it cannot see the sheep, which moves in Bullet but keeps its old box.
+        EXPECT_TRUE(eng::Physics::raycast(*scene, lane + Vec3(0, 5, 0), Vec3(0, -1, 0), 100, kFloorOnly));
         EXPECT_EQ(objectBelow(lane), "Sheep") << "move " << i;
         sign->setPosition(lane + Vec3(0, 1, 6)); // its button has no body: the ray names the button
         EXPECT_EQ(objectBelow(lane + Vec3(0, 0, 6)), "Button") << "move " << i;
