@@ -48,7 +48,13 @@ void SnapShadow::place() {
     // Shown again only when it was hidden here: other code may hide the shadow on purpose.
     if (hiddenByMe && !shadow->activeSelf()) shadow->setActive(true);
     hiddenByMe = false;
-    shadow->setPosition({owner.x, hit->point.y, owner.z});
-    if (AffectOrientation) shadow->setRotation(eng::lookRotation(hit->normal, eng::kUp));
-    shadow->setPosition(shadow->position() + shadow->forward() * offsetZ);
+    // Placed in one change: the shadow sits below a moving sheep, and each change of pose tells the
+    // objects below it.
+    const eng::Vec3 ground{owner.x, hit->point.y, owner.z};
+    if (AffectOrientation) {
+        const eng::Quat facing = eng::lookRotation(hit->normal, eng::kUp);
+        shadow->setPositionAndRotation(ground + facing * eng::kForward * offsetZ, facing);
+    } else {
+        shadow->setPosition(ground + shadow->forward() * offsetZ);
+    }
 }
