@@ -16,10 +16,10 @@
 
 namespace eng {
 
+namespace {
+
 // How this world tags the behaviours it watches on their objects.
 constexpr int kWatchBody = 1, kWatchCollider = 2;
-
-namespace {
 
 // Bodies slower than this for two seconds fall asleep (units/s, radians/s). Bullet's defaults are high
 // enough to freeze a slowly rolling ball.
@@ -56,8 +56,6 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), settings_(scene.engine
     filter_ = std::make_unique<PairFilter>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
-    // Bodies moved by game code leave their broadphase boxes to the step, which recomputes them all.
-    world_->setForceUpdateAllAabbs(true);
     world_->setGravity(toBt(settings_.gravity));
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Sleeping and static objects keep their bounds; whatever moves them updates them (see sync).
@@ -424,7 +422,7 @@ void PhysicsWorld::sync(bool forStep, bool withBodies) {
         if (forStep && b->proxy_.byParts)
             for (Collider* p : b->parts_)
                 p->proxy_.layer = p->object().layer();
-        if (o.poseVersion() != b->poseSeen_) pushBody(*b, !forStep); // a step recomputes every box
+        if (o.poseVersion() != b->poseSeen_) pushBody(*b, !forStep); // the step updates boxes
         if (b->remoteParts_) updateParts(*b, moved);
         if (forStep && b->rigid_) b->stepVelocity_ = toVec3(b->rigid_->getLinearVelocity());
     }
@@ -459,8 +457,7 @@ void PhysicsWorld::syncMoved(uint32_t rayMask) {
                 if (b->world_ != this || !b->inBullet_) continue;
                 // A body the ray cannot see moves now, its box later: most rays look for the floor,
                 // between sheep that game code moves one by one.
-                const uint32_t layers = b->proxy_.byParts ? ~0u : 1u << b->proxy_.layer;
-                if (o->poseVersion() != b->poseSeen_) pushBody(*b, (layers & rayMask) != 0);
+                if (o->poseVersion() != b->poseSeen_) pushBody(*b, (rayLayers(*b) & rayMask) != 0);
                 if (b->remoteParts_) updateParts(*b, moved);
             } else if (w.kind == kWatchCollider) {
                 auto* c = static_cast<Collider*>(w.behaviour);
@@ -535,8 +532,12 @@ void PhysicsWorld::pushBody(PhysicsBody& b, bool boxNow) {
     } else if (!b.aabbStale_) {
         b.aabbStale_ = true;
         staleBoxes_.push_back(&b);
-        staleLayers_ |= b.proxy_.byParts ? ~0u : 1u << b.proxy_.layer;
+        staleLayers_ |= rayLayers(b);
     }
+}
+
+uint32_t PhysicsWorld::rayLayers(const PhysicsBody& b) {
+    return b.proxy_.byParts ? ~0u : 1u << b.proxy_.layer;
 }
 
 void PhysicsWorld::updateStaleBoxes() {
@@ -655,12 +656,15 @@ void PhysicsWorld::writeBack() {
 void PhysicsWorld::physicsStep(Scene&, float dt) {
     ++steps_;
     sync(true, true);
-    world_->stepSimulation(dt, 0, dt);
-    // Bullet recomputed every broadphase box at the start of the step (it updates all of them).
-    for (PhysicsBody* b : staleBoxes_)
+    // Boxes left for the step: Bullet recomputes those of active objects as it starts (a moved body was
+    // woken); one put to sleep since it moved gets its box here.
+    for (PhysicsBody* b : staleBoxes_) {
         b->aabbStale_ = false;
+        if (b->inBullet_ && !b->rigid_->isActive()) updateAabb(*b->rigid_);
+    }
     staleBoxes_.clear();
     staleLayers_ = 0;
+    world_->stepSimulation(dt, 0, dt);
     countTreeLayers();
     for (btCollisionObject* o : woken_)
         o->setActivationState(ISLAND_SLEEPING);

@@ -115,6 +115,8 @@ private:
     // the next step (which recomputes every box) or the next ray that could hit it.
     void pushBody(PhysicsBody& b, bool boxNow);
     void updateStaleBoxes();
+    // The layers a ray must look for to see this body (every one for a body whose parts keep their own).
+    static uint32_t rayLayers(const PhysicsBody& b);
     void forgetStaleBox(PhysicsBody& b);
     void pushOwn(Collider& c);
     void updateParts(PhysicsBody& b, std::vector<Collider*>& moved);

@@ -261,6 +261,12 @@ TEST_F(RaycastTest, EachRayBetweenMovesSeesTheMovesBeforeIt) {
     eng::SceneObject* button = scene->find("Sign/Button");
     button->setParent(cart, false);
     EXPECT_EQ(objectBelow(cart->position() - Vec3(0, 1, 0)), "Cart");
+    // Moved, its box left for the step, then put to sleep before it: the step still gives it its box.
+    sheep->setPosition(Vec3(-15, 1, 15));
+    EXPECT_TRUE(eng::Physics::raycast(*scene, Vec3(0, 5, 0), Vec3(0, -1, 0), 100, kFloorOnly));
+    sheep->getComponent<eng::PhysicsBody>()->sleep();
+    steps();
+    EXPECT_EQ(objectBelow(Vec3(-15, 0, 15)), "Sheep");
     // A moved object destroyed before any ray leaves nothing behind.
     sheep->setPosition(Vec3(-15, 1, -15));
     sheep->destroy();
