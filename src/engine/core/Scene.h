@@ -85,9 +85,6 @@ public:
     // Counters for tests and benchmarks.
     size_t scheduledCount(Moment m) const;
 
-    // Bumped whenever the world pose of any object changes; systems compare it to skip re-reading
-    // every transform when nothing moved.
-    uint64_t poseEpoch() const { return poseEpoch_; }
     // The watched objects (SceneObject::watchPose) whose pose changed since the last call, each once,
     // destroyed ones left out; the list starts again empty. One system may take them: physics does.
     void takeMovedWatched(std::vector<SceneObject*>& out);
@@ -137,7 +134,6 @@ private:
     RoutineScheduler routines_;
     bool running_ = false;
     bool tearingDown_ = false;
-    uint64_t poseEpoch_ = 0;
     uint64_t behaviourEpoch_ = 0;
     uint64_t tagEpoch_ = 0;
     // system<T>() answers by type slot; kNotLookedUp until the first question after a system is added.

@@ -132,7 +132,6 @@ void SceneObject::unwatchPose(Behaviour& watcher) {
 
 void SceneObject::markPoseDirty() {
     ++poseVersion_;
-    ++scene_->poseEpoch_;
     if (!poseWatchers_.empty() && !movedSlot_) {
         scene_->movedWatched_.push_back(this);
         movedSlot_ = uint32_t(scene_->movedWatched_.size());
