@@ -64,7 +64,7 @@ std::string scaledSandbox() {
             int n = 0;
             for (float z = -32; z < 32 && n < kSheep; z += 2)
                 for (float x = -30; x < 43 && n < kSheep; x += 2, ++n) {
-                    char id[16];
+                    char id[24]; // room for any int: GCC checks the whole range
                     std::snprintf(id, sizeof id, "Sheep%04d", n);
                     o["children"].push_back({{"name", id},
                                              {"template", "sheep"},
