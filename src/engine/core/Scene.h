@@ -136,9 +136,8 @@ private:
     bool tearingDown_ = false;
     uint64_t behaviourEpoch_ = 0;
     uint64_t tagEpoch_ = 0;
-    // system<T>() answers by type slot; kNotLookedUp until the first question after a system is added.
+    // system<T>() answers by type slot, remembered once found; cleared when a system is added.
     static size_t nextSystemSlot();
-    static inline SceneSystem* const kNotLookedUp = reinterpret_cast<SceneSystem*>(uintptr_t(1));
     mutable std::vector<SceneSystem*> systemCache_;
 };
 
@@ -159,18 +158,14 @@ template <class F> void Scene::forEachObject(F&& f) const {
 // Looked up once per type and remembered: behaviours ask for their systems many times a frame.
 template <class T> T* Scene::system() const {
     static const size_t slot = nextSystemSlot();
-    if (slot >= systemCache_.size()) systemCache_.resize(slot + 1, kNotLookedUp);
-    SceneSystem* cached = systemCache_[slot];
-    if (cached == kNotLookedUp) {
-        cached = nullptr;
+    if (slot >= systemCache_.size()) systemCache_.resize(slot + 1, nullptr);
+    if (!systemCache_[slot]) // a system the scene lacks is searched for again: a rare question
         for (auto& s : systems_)
             if (dynamic_cast<T*>(s.get())) {
-                cached = s.get();
+                systemCache_[slot] = s.get();
                 break;
             }
-        systemCache_[slot] = cached;
-    }
-    return static_cast<T*>(cached);
+    return static_cast<T*>(systemCache_[slot]);
 }
 
 } // namespace eng

@@ -432,18 +432,27 @@ void PhysicsWorld::sync(bool forStep, bool withBodies) {
             c->proxy_.layer = o.layer();
             refreshPairs(*c->own_);
         }
-        if (o.poseVersion() == c->poseSeen_) continue;
-        if (o.getComponentInParent<PhysicsBody>() != c->body_)
-            moved.push_back(c);
-        else
-            pushOwn(*c);
+        pushOwnIfMoved(*c, moved);
     }
+    placeAgain(moved);
+    flush();
+}
+
+void PhysicsWorld::pushOwnIfMoved(Collider& c, std::vector<Collider*>& moved) {
+    SceneObject& o = c.object();
+    if (o.poseVersion() == c.poseSeen_) return;
+    if (o.getComponentInParent<PhysicsBody>() != c.body_)
+        moved.push_back(&c);
+    else
+        pushOwn(c);
+}
+
+void PhysicsWorld::placeAgain(const std::vector<Collider*>& moved) {
     for (Collider* c : moved) {
         if (c->world_ != this) continue;
         unplace(*c, true);
         place(*c, 0);
     }
-    flush();
 }
 
 void PhysicsWorld::syncMoved(uint32_t rayMask) {
@@ -462,22 +471,13 @@ void PhysicsWorld::syncMoved(uint32_t rayMask) {
             } else if (w.kind == kWatchCollider) {
                 auto* c = static_cast<Collider*>(w.behaviour);
                 if (c->world_ != this) continue;
-                if (c->own_) {
-                    if (o->poseVersion() == c->poseSeen_) continue;
-                    if (o->getComponentInParent<PhysicsBody>() != c->body_)
-                        moved.push_back(c);
-                    else
-                        pushOwn(*c);
-                } else if (PhysicsBody* b = c->body_; b && b->inBullet_ && b->remoteParts_) {
+                if (c->own_)
+                    pushOwnIfMoved(*c, moved);
+                else if (PhysicsBody* b = c->body_; b && b->inBullet_ && b->remoteParts_)
                     updateParts(*b, moved);
-                }
             }
         }
-    for (Collider* c : moved) {
-        if (c->world_ != this) continue;
-        unplace(*c, true);
-        place(*c, 0);
-    }
+    placeAgain(moved);
     flush();
 }
 

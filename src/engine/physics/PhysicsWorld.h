@@ -119,6 +119,10 @@ private:
     static uint32_t rayLayers(const PhysicsBody& b);
     void forgetStaleBox(PhysicsBody& b);
     void pushOwn(Collider& c);
+    // Pushes a collider with an object of its own that game code moved, or notes it in `moved` when
+    // the move took it under another body; placeAgain puts those where they belong now.
+    void pushOwnIfMoved(Collider& c, std::vector<Collider*>& moved);
+    void placeAgain(const std::vector<Collider*>& moved);
     void updateParts(PhysicsBody& b, std::vector<Collider*>& moved);
     void writeBack();
     // Bullet's broadphase keeps a tree of moving proxies and one of resting ones; the layers each holds
