@@ -16,6 +16,8 @@ struct PlayOptions {
     std::string scene = "menu"; // the game starts at its menu
     unsigned long long seed = 1;
     bool headless = false;
+    std::string recordFile; // saves the seed and every input event with its frame
+    bool dev = false;       // reloads the level file when it is saved
 };
 
 // `woolvale play`: the game in a window (a headless demo when there is no display).

@@ -1,7 +1,9 @@
 #include "app/App.h"
 
+#include "app/LevelWatcher.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputRecording.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/DebugOverlay.h"
@@ -21,13 +23,37 @@ constexpr double kLongestFrame = 0.1;
 constexpr double kFrameCap = 1.0 / 60.0;
 
 // Without a display: runs the scene for a few seconds at a fixed frame time and prints its log.
+// Saves the session's input when the play ends.
+struct Recording {
+    const PlayOptions& o;
+    std::unique_ptr<eng::InputRecorder> recorder;
+    void start(eng::Engine& engine) {
+        if (!o.recordFile.empty()) recorder = std::make_unique<eng::InputRecorder>(engine, o.scene, o.seed);
+    }
+    void frame(float dt) {
+        if (recorder) recorder->frame(dt);
+    }
+    int save() {
+        if (!recorder) return 0;
+        std::string err = recorder->recording().save(o.recordFile);
+        recorder.reset();
+        if (!err.empty()) return std::cerr << err << "\n", 2;
+        std::cout << "recorded " << o.recordFile << "\n";
+        return 0;
+    }
+};
+
 int playHeadless(eng::Engine& engine, const PlayOptions& o) {
     std::string err = engine.loadSceneNow(o.scene);
     if (!err.empty()) return std::cerr << err << "\n", 2;
-    for (int i = 0; i < 5 * 60 && !engine.quitRequested(); ++i)
+    Recording rec{o, nullptr};
+    rec.start(engine);
+    for (int i = 0; i < 5 * 60 && !engine.quitRequested(); ++i) {
+        rec.frame(1.0f / 60.0f);
         engine.frame(1.0f / 60.0f);
+    }
     engine.unloadScene();
-    return 0;
+    return rec.save();
 }
 
 int playInWindow(eng::Engine& engine, const std::shared_ptr<eng::Window>& window, const PlayOptions& o) {
@@ -73,10 +99,17 @@ int playInWindow(eng::Engine& engine, const std::shared_ptr<eng::Window>& window
                       std::string(SDL_GetCurrentVideoDriver()) + ", renderer " + window->rendererName() +
                       (window->vsync() ? ", vsync" : ""));
 
+    Recording rec{o, nullptr};
+    rec.start(engine);
+    LevelWatcher watcher(engine, o.dev);
+    watcher.onError = [&](const std::string&) { overlay.setOpen(true, engine); };
+
     const double ticks = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double dt = kFrameCap;
     while (window->pollEvents(engine) && !engine.quitRequested()) {
+        watcher.poll();
+        rec.frame(float(dt));
         engine.frame(float(dt));
         if (!window->vsync()) {
             double spent = double(SDL_GetPerformanceCounter() - last) / ticks;
@@ -86,7 +119,7 @@ int playInWindow(eng::Engine& engine, const std::shared_ptr<eng::Window>& window
         dt = std::clamp(double(now - last) / ticks, 0.0, kLongestFrame);
         last = now;
     }
-    return 0;
+    return rec.save();
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "app/Runner.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Dump.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputRecording.h"
 #include "engine/input/InputScript.h"
 #include "engine/net/Downloads.h"
 #include "engine/platform/Screenshot.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -34,11 +37,61 @@ bool parseTimes(const std::string& text, std::vector<double>& out) {
     return !out.empty();
 }
 
-int runHeadless(eng::Engine& engine, const RunOptions& o) {
-    if (o.fps <= 0 || o.fps > 10000) return std::cerr << "--fps must be in (0, 10000]\n", 2;
-    if (o.seconds < 0) return std::cerr << "--seconds must be 0 or more\n", 2;
-    if (!o.dumpAt.empty() && o.dumpFile.empty()) return std::cerr << "--dump-at needs --dump FILE\n", 2;
+std::string checkScreenshotOptions(const RunOptions& o) {
+    if (o.screenshotAt >= 0 && o.screenshotFile.empty()) return "--screenshot-at needs --screenshot FILE.png";
+    if (!o.screenshotFile.empty()) {
+        std::string ext = std::filesystem::path(o.screenshotFile).extension().string();
+        for (char& c : ext)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (ext != ".png")
+            return "--screenshot writes PNG pictures: give a name ending in .png, not \"" + o.screenshotFile +
+                   "\"";
+    }
+    return {};
+}
 
+namespace {
+
+// Frames of a fixed length, fed from an input script.
+class ScriptDriver : public FrameDriver {
+public:
+    ScriptDriver(const RunOptions& o)
+        : dt_(float(1.0 / o.fps)), frames_(long(std::llround(o.seconds * o.fps))) {}
+    eng::InputScript script;
+    bool next(eng::Engine& engine, float& dt, std::string& err) override {
+        if (frame_++ >= frames_) return false;
+        err = script.feed(engine.input(), engine.time().gameTime + dt_);
+        dt = dt_;
+        return err.empty();
+    }
+
+private:
+    float dt_;
+    long frames_, frame_ = 0;
+};
+
+// The frames of a recording, each as long as it was, with its events.
+class ReplayDriver : public FrameDriver {
+public:
+    ReplayDriver(const eng::InputRecording& r, double seconds) : replay_(r), seconds_(seconds) {}
+    bool next(eng::Engine& engine, float& dt, std::string&) override {
+        if (replay_.finished() || (seconds_ > 0 && engine.time().gameTime - start_ + 1e-9 >= seconds_))
+            return false;
+        if (first_) start_ = engine.time().gameTime, first_ = false;
+        dt = replay_.next(engine);
+        return true;
+    }
+
+private:
+    eng::InputReplay replay_;
+    double seconds_, start_ = 0;
+    bool first_ = true;
+};
+
+} // namespace
+
+int runSession(eng::Engine& engine, const RunOptions& o, FrameDriver& driver) {
+    if (!o.dumpAt.empty() && o.dumpFile.empty()) return std::cerr << "--dump-at needs --dump FILE\n", 2;
     std::ofstream logOut;
     int sink = 0;
     if (!o.logFile.empty()) {
@@ -56,21 +109,16 @@ int runHeadless(eng::Engine& engine, const RunOptions& o) {
             if (sink) e.log().removeSink(sink);
         }
     } endRun{engine, sink};
-    eng::InputScript script;
-    if (!o.inputFile.empty()) {
-        std::string err = script.loadFile(o.inputFile);
-        if (!err.empty()) return std::cerr << err << "\n", 2;
-    }
     engine.random().setSeed(o.seed);
     std::string err = engine.loadSceneNow(o.scene);
+    if (!err.empty()) return std::cerr << err << "\n", 2;
+    err = driver.start(engine);
     if (!err.empty()) return std::cerr << err << "\n", 2;
 
     auto* shooter = engine.service<eng::ScreenshotService>();
     if (!o.screenshotFile.empty() && !shooter)
         return std::cerr << "--screenshot needs the renderer, which this build does not have\n", 2;
 
-    const float dt = float(1.0 / o.fps);
-    const long frames = long(std::llround(o.seconds * o.fps));
     eng::Json dumps = eng::Json::array();
     size_t nextDump = 0;
     bool shot = false;
@@ -83,11 +131,13 @@ int runHeadless(eng::Engine& engine, const RunOptions& o) {
         }
         shot = true;
     };
-    for (long i = 0; i < frames && !engine.quitRequested(); ++i) {
-        err = script.feed(engine.input(), engine.time().gameTime + dt);
-        if (!err.empty()) {
-            std::cerr << err << "\n";
-            status = 1;
+    float dt = 0;
+    while (!engine.quitRequested()) {
+        if (!driver.next(engine, dt, err)) {
+            if (!err.empty()) {
+                std::cerr << err << "\n";
+                status = 1;
+            }
             break;
         }
         engine.frame(dt);
@@ -112,7 +162,41 @@ int runHeadless(eng::Engine& engine, const RunOptions& o) {
         if (!out) return std::cerr << "cannot write the dump file " << o.dumpFile << "\n", 2;
         out << eng::Json{{"dumps", dumps}}.dump(1) << "\n";
     }
-    return status;
+    int end = driver.finish(engine);
+    return status ? status : end;
+}
+
+int runHeadless(eng::Engine& engine, const RunOptions& given) {
+    RunOptions o = given;
+    if (o.fps <= 0 || o.fps > 10000) return std::cerr << "--fps must be in (0, 10000]\n", 2;
+    if (o.seconds < 0) return std::cerr << "--seconds must be 0 or more\n", 2;
+    eng::Json input;
+    if (!o.inputFile.empty()) {
+        std::string err = eng::readJsonFile(o.inputFile, input);
+        if (!err.empty()) return std::cerr << err << "\n", 2;
+    }
+    if (eng::InputRecording::isRecording(input)) {
+        eng::InputRecording rec;
+        std::string err = rec.fromJson(input, o.inputFile);
+        if (!err.empty()) return std::cerr << err << "\n", 2;
+        // A recording brings its scene and seed: the run starts as the session did.
+        if (!o.scene.empty() && o.scene != rec.scene)
+            return std::cerr << o.inputFile << " was recorded on the scene \"" << rec.scene << "\", not \""
+                             << o.scene << "\"\n",
+                   2;
+        o.scene = rec.scene;
+        o.seed = rec.seed;
+        ReplayDriver driver(rec, o.seconds);
+        return runSession(engine, o, driver);
+    }
+    if (o.scene.empty()) return std::cerr << "--scene is required (unless --input is a recording)\n", 2;
+    if (!o.secondsGiven) return std::cerr << "--seconds is required (unless --input is a recording)\n", 2;
+    ScriptDriver driver(o);
+    if (!o.inputFile.empty()) {
+        std::string err = driver.script.load(input, o.inputFile);
+        if (!err.empty()) return std::cerr << err << "\n", 2;
+    }
+    return runSession(engine, o, driver);
 }
 
 } // namespace app

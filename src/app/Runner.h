@@ -14,7 +14,8 @@ namespace app {
 
 struct RunOptions {
     std::string scene;
-    double seconds = 0;
+    double seconds = 0; // with a recording: 0 plays it all
+    bool secondsGiven = false;
     double fps = 60;
     unsigned long long seed = 1;
     std::string inputFile;
@@ -25,8 +26,30 @@ struct RunOptions {
     std::string logFile;
 };
 
-// Exit status: 0 on success, 2 on bad arguments or a bad level file (error on stderr).
+// What moves a headless session on: before each frame it queues that frame's input and gives its
+// length, or ends the session.
+class FrameDriver {
+public:
+    virtual ~FrameDriver() = default;
+    // After the scene has loaded; "" or an error.
+    virtual std::string start(eng::Engine&) { return {}; }
+    // false ends the session (with `error` set when it failed).
+    virtual bool next(eng::Engine& engine, float& dt, std::string& error) = 0;
+    // After the last frame, the dumps and the screenshot; the exit status.
+    virtual int finish(eng::Engine&) { return 0; }
+};
+
+// Loads the scene and runs it frame by frame as `driver` says, taking the dumps, the screenshot and the
+// log of `options`. Exit status: the driver's, 1 on a failed screenshot or input, 2 on bad arguments.
+int runSession(eng::Engine& engine, const RunOptions& options, FrameDriver& driver);
+
+// An input script (or a recording, which brings its scene, seed and frames). Exit status: 0 on success, 2 on
+// bad arguments or a bad level file (error on stderr).
 int runHeadless(eng::Engine& engine, const RunOptions& options);
+
+// "" or why the screenshot options do not fit together (a name that is not .png, a time without a
+// file).
+std::string checkScreenshotOptions(const RunOptions& options);
 
 // Parses "1,2.5,4" into times; false on a malformed list.
 bool parseTimes(const std::string& text, std::vector<double>& out);

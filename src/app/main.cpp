@@ -1,7 +1,9 @@
 // The `woolvale` executable: play in a window, run headless, and the developer commands.
 
 #include "app/App.h"
+#include "app/AutoPlay.h"
 #include "app/Bench.h"
+#include "app/Check.h"
 #include "app/PromoServer.h"
 #include "app/Runner.h"
 #include "engine/net/PromotionHost.h"
@@ -16,6 +18,7 @@
 
 int main(int argc, char** argv) {
     CLI::App cli{"Woolvale: lead the flock home."};
+    cli.set_version_flag("--version", std::string("woolvale ") + WOOLVALE_VERSION);
     cli.require_subcommand(1);
     cli.fallthrough(); // options of the whole program (--root) may also follow the command
     std::string root;
@@ -26,15 +29,20 @@ int main(int argc, char** argv) {
     playCmd->add_option("--scene", play.scene, "scene to start with");
     playCmd->add_option("--seed", play.seed, "random seed");
     playCmd->add_flag("--headless", play.headless, "no window: run the scene headless and print its log");
+    playCmd->add_option("--record", play.recordFile,
+                        "save the seed and every input event to replay with run --input");
+    playCmd->add_flag("--dev", play.dev, "reload the level file whenever it is saved");
 
     app::RunOptions run;
     std::string dumpAt;
     auto* runCmd = cli.add_subcommand("run", "run a scene headless");
-    runCmd->add_option("--scene", run.scene, "scene name (levels/NAME.json) or file")->required();
-    runCmd->add_option("--seconds", run.seconds, "game seconds to run")->required();
+    runCmd->add_option("--scene", run.scene,
+                       "scene name (levels/NAME.json) or file (a recording has its own)");
+    auto* secondsOpt =
+        runCmd->add_option("--seconds", run.seconds, "game seconds to run (a recording: all of it)");
     runCmd->add_option("--fps", run.fps, "frames per second; each frame is 1/F seconds (default 60)");
     runCmd->add_option("--seed", run.seed, "random seed (default 1)");
-    runCmd->add_option("--input", run.inputFile, "JSON input script");
+    runCmd->add_option("--input", run.inputFile, "JSON input script, or a recording to replay");
     runCmd->add_option("--dump-at", dumpAt, "game times of the state dumps, comma-separated");
     runCmd->add_option("--dump", run.dumpFile, "file for the state dumps");
     runCmd->add_option("--screenshot", run.screenshotFile, "PNG file of a frame");
@@ -55,6 +63,26 @@ int main(int argc, char** argv) {
     benchCmd->add_flag("--no-bare", benchNoBare, "skip the bare-library baseline");
     benchCmd->add_flag("--no-draw", benchNoDraw, "skip timing the drawing");
 
+    app::AutoPlayOptions autoplay;
+    autoplay.run.seconds = 600;
+    auto* autoCmd =
+        cli.add_subcommand("autoplay", "play a level to victory headless and save the input it used");
+    autoCmd->add_option("--scene", autoplay.run.scene, "level to play")->required();
+    autoCmd->add_option("--seconds", autoplay.run.seconds, "most game seconds it may take (default 600)");
+    autoCmd->add_option("--seed", autoplay.run.seed, "random seed (default 1)");
+    autoCmd->add_option("--fps", autoplay.run.fps, "frames per second (default 60)");
+    autoCmd->add_option("--record", autoplay.recordFile, "file for the input (default autoplay-SCENE.json)");
+    std::string autoDumpAt;
+    autoCmd->add_option("--dump-at", autoDumpAt, "game times of the state dumps, comma-separated");
+    autoCmd->add_option("--dump", autoplay.run.dumpFile, "file for the state dumps");
+    autoCmd->add_option("--screenshot", autoplay.run.screenshotFile, "PNG file of the last frame");
+    autoCmd->add_option("--log", autoplay.run.logFile, "file for the log lines");
+
+    std::vector<std::string> checkScenes;
+    auto* checkCmd = cli.add_subcommand(
+        "check", "check scenes and every scene they lead to (default: all of levels/); exit 2 on a problem");
+    checkCmd->add_option("scenes", checkScenes, "scene names or files");
+
     // --- data folder and promotion server ---
     std::string dataDir;
     playCmd->add_option("--data-dir", dataDir, "folder for the game's saved data (default: per user)");
@@ -71,15 +99,40 @@ int main(int argc, char** argv) {
     promoCmd->add_option("--port", promo.port, "port to listen on (0: a free one)")->required();
     // --- end of data folder and promotion server ---
 
+    // CLI11 answers a misspelt command with "A subcommand is required"; name it instead.
+    if (argc > 1 && argv[1][0] != '-') {
+        const std::string first = argv[1];
+        bool known = false;
+        for (const CLI::App* sub : cli.get_subcommands([](CLI::App*) { return true; }))
+            known = known || sub->get_name() == first;
+        if (!known) {
+            std::cerr << "woolvale: unknown command \"" << first << "\" (run woolvale --help for the list)\n";
+            return 2;
+        }
+    }
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         int code = cli.exit(e);
         return code == 0 ? 0 : 2;
     }
+    if (!autoDumpAt.empty() && !app::parseTimes(autoDumpAt, autoplay.run.dumpAt)) {
+        std::cerr << "--dump-at expects times in seconds separated by commas, got \"" << autoDumpAt << "\"\n";
+        return 2;
+    }
+    if (*autoCmd) {
+        std::string e = app::checkScreenshotOptions(autoplay.run);
+        if (!e.empty()) return std::cerr << e << "\n", 2;
+    }
     if (!dumpAt.empty() && !app::parseTimes(dumpAt, run.dumpAt)) {
         std::cerr << "--dump-at expects times in seconds separated by commas, got \"" << dumpAt << "\"\n";
         return 2;
+    }
+
+    run.secondsGiven = secondsOpt->count() > 0;
+    if (*runCmd) {
+        std::string e = app::checkScreenshotOptions(run);
+        if (!e.empty()) return std::cerr << e << "\n", 2;
     }
 
     if (*promoCmd) return app::servePromotion(promo);
@@ -113,6 +166,8 @@ int main(int argc, char** argv) {
         if (!play.headless && desktop) eng::UrlOpener::of(*engine).setMode(eng::UrlOpener::Mode::System);
     }
     // --- end of data folder and promotion server ---
+    if (*autoCmd) return app::runAutoPlay(*engine, autoplay);
+    if (*checkCmd) return app::runCheck(*engine, checkScenes, std::cout);
     if (*runCmd) return app::runHeadless(*engine, run);
     if (*benchCmd) return app::runBench(*engine, bench);
     return app::play(*engine, play);

@@ -231,8 +231,8 @@ template <class T> struct Codec<Ref<T>> {
             if (!j.is_string()) return ctx.fail("expected a path to a scene object or null", j);
             std::string path = j.get<std::string>();
             ctx.later([&out, path, j, fp = ctx.fieldPath](ReadContext& c) {
-                SceneObject* o = c.resolvePath(path);
                 c.fieldPath = fp;
+                SceneObject* o = c.resolvePath(path);
                 if (!o) return c.fail("expected a path to an object of this file", j);
                 out = Ref<SceneObject>(o);
                 return true;

@@ -19,6 +19,7 @@ Engine::~Engine() {
 Scene& Engine::newScene(const std::string& name) {
     auto s = std::make_unique<Scene>(*this, name);
     installScene(std::move(s));
+    currentSceneFile_.clear();
     return *scene_;
 }
 
@@ -37,6 +38,7 @@ std::string Engine::loadSceneNow(const std::string& nameOrFile) {
     std::string err = loadSceneFile(*this, file, s);
     if (!err.empty()) return err;
     installScene(std::move(s));
+    currentSceneFile_ = file;
     return {};
 }
 
@@ -68,6 +70,7 @@ void Engine::frame(float dt) {
             time_.inPhysicsStep = true;
             s->physicsStep(float(step));
             time_.inPhysicsStep = false;
+            input_.physicsStepDone();
         }
         if (stepsLastFrame_ == kMaxPhysicsStepsPerFrame) accumulator_ = std::min(accumulator_, step);
         // 2. input
@@ -87,9 +90,15 @@ void Engine::frame(float dt) {
 
     if (!pendingScene_.empty()) {
         std::string name = std::move(pendingScene_);
+        auto onFailure = std::move(pendingFailure_);
         pendingScene_.clear();
+        pendingFailure_ = nullptr;
         std::string err = loadSceneNow(name);
-        if (!err.empty()) log_.error(err);
+        if (!err.empty()) {
+            log_.error(err);
+            sceneError = err;
+            if (onFailure) onFailure(err);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <any>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -49,9 +50,16 @@ public:
     Scene& newScene(const std::string& name = "scene");
     // Loads a scene file now, replacing the current scene; on error logs nothing and returns the error.
     std::string loadSceneNow(const std::string& nameOrFile);
-    // Asks for a scene by name; it replaces the whole current scene at the end of this frame.
-    void loadScene(const std::string& name) { pendingScene_ = name; }
+    // Asks for a scene by name; it replaces the whole current scene at the end of this frame. When that
+    // load fails, the current scene stays, the error is logged and kept in `sceneError`, and
+    // `onFailure` (if any) runs, so whoever asked can undo what it did for the launch.
+    void loadScene(const std::string& name, std::function<void(const std::string&)> onFailure = {}) {
+        pendingScene_ = name;
+        pendingFailure_ = std::move(onFailure);
+    }
     const std::string& pendingScene() const { return pendingScene_; }
+    // The file the current scene was loaded from (empty for a scene made in code).
+    const std::filesystem::path& currentSceneFile() const { return currentSceneFile_; }
     // levels/NAME.json, or the path itself when it names a file.
     std::filesystem::path sceneFile(const std::string& nameOrFile) const;
 
@@ -70,6 +78,9 @@ public:
 
     // Whether the development view is on (debug overlay and debug drawing are shown).
     bool developmentView = false;
+    // The last scene that failed to load (or reload) and why; the development view shows it until it
+    // is dismissed.
+    std::string sceneError;
 
 private:
     void installScene(std::unique_ptr<Scene> s);
@@ -84,6 +95,8 @@ private:
     Assets assets_;
     std::unique_ptr<Scene> scene_;
     std::string pendingScene_;
+    std::filesystem::path currentSceneFile_;
+    std::function<void(const std::string&)> pendingFailure_;
     bool quitRequested_ = false;
     double accumulator_ = 0;
     int stepsLastFrame_ = 0;

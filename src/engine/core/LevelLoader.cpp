@@ -48,8 +48,44 @@ public:
     void later(Later step) override { steps.push_back({loc, base, file, std::move(step)}); }
 
     SceneObject* resolvePath(const std::string& path) override {
-        if (base) return path.empty() || path == "." ? base : base->find(path);
-        return scene.find(path);
+        if (base && (path.empty() || path == ".")) return base;
+        noteAmbiguity(path);
+        return base ? base->find(path) : scene.find(path);
+    }
+
+    // A path takes the first of several objects of one name; the level still loads, but which one it
+    // means depends on the order of the file, so the checker reports it.
+    void noteAmbiguity(const std::string& path) {
+        std::vector<const SceneObject*> level;
+        if (base) level.push_back(base);
+        size_t start = 0;
+        bool top = !base;
+        while (start <= path.size()) {
+            size_t slash = path.find('/', start);
+            std::string part =
+                path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            std::vector<const SceneObject*> next;
+            auto take = [&](const std::vector<std::unique_ptr<SceneObject>>& list) {
+                for (auto& c : list)
+                    if (c->name() == part) next.push_back(c.get());
+            };
+            if (top)
+                take(scene.roots());
+            else
+                for (const SceneObject* o : level)
+                    take(o->children());
+            top = false;
+            if (next.size() > 1) {
+                std::string w = where();
+                if (!fieldPath.empty()) w += ": field \"" + fieldPath + "\"";
+                scene.loadNotes.push_back(w + ": path \"" + path + "\" could mean " +
+                                          std::to_string(next.size()) + " objects called \"" + part + "\"");
+                return;
+            }
+            if (next.empty() || slash == std::string::npos) return;
+            level = std::move(next);
+            start = slash + 1;
+        }
     }
 
     std::shared_ptr<void> findAsset(const std::type_info& kind, const std::string& name,

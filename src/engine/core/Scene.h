@@ -94,6 +94,10 @@ public:
     // Bumped whenever any object's tag changes (caches of "the object tagged X" compare it).
     uint64_t tagEpoch() const { return tagEpoch_; }
 
+    // What the level file got away with but a designer should hear about, one line each with file,
+    // object, component and field (a reference path that could mean two objects of one name).
+    std::vector<std::string> loadNotes;
+
 private:
     friend class SceneObject;
     friend class Behaviour;

@@ -9,10 +9,12 @@ bool Input::buttonDown(const std::string& name) const {
 }
 
 void Input::queuePointer(PointerEvent e, Vec2 position) {
+    if (onPointerQueued) onPointerQueued(e, position);
     queue_.push_back({false, e, position, {}});
 }
 
 void Input::queueButton(const std::string& name) {
+    if (onButtonQueued) onButtonQueued(name);
     queue_.push_back({true, PointerEvent::Move, {}, name});
 }
 
@@ -30,6 +32,7 @@ void Input::beginFrame() {
             if (!held_) {
                 pressed_ = true;
                 held_ = true;
+                pressedSinceStep_ = true;
                 pressPosition_ = q.position;
             }
             break;

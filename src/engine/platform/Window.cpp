@@ -16,6 +16,18 @@ bool isMobile() {
 } // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Probe only the display this desktop has: asking Wayland without one prints noise (about
+    // XDG_RUNTIME_DIR) on every start.
+    const char* asked0 = SDL_getenv("SDL_VIDEODRIVER");
+    if (!(asked0 && *asked0) && !SDL_getenv("WAYLAND_DISPLAY")) {
+        if (!SDL_getenv("DISPLAY")) {
+            error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;

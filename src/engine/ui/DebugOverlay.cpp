@@ -91,6 +91,18 @@ void DebugOverlay::draw(Engine& engine) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     enginePanel(engine);
+    if (!engine.sceneError.empty()) {
+        ImGui::SetNextWindowPos({10, 300}, ImGuiCond_FirstUseEver);
+        ImGui::Begin("Scene error", nullptr,
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 110, 90, 255));
+        ImGui::PushTextWrapPos(ImGui::GetFontSize() * 40);
+        ImGui::TextUnformatted(engine.sceneError.c_str());
+        ImGui::PopTextWrapPos();
+        ImGui::PopStyleColor();
+        if (ImGui::Button("dismiss")) engine.sceneError.clear();
+        ImGui::End();
+    }
     if (Scene* s = engine.scene()) {
         debuggui::beginBehaviourPass();
         runDebugOverlayMoments(*s);

@@ -78,7 +78,7 @@ void MoveCharacterOnClick::MoveToPosition(eng::Vec3 destination) {
 }
 
 void MoveCharacterOnClick::onPhysicsStep() {
-    if (engine().input().pointerHeld()) MouseDown();
+    if (engine().input().pointerHeldAtStep()) MouseDown();
 }
 
 void MoveCharacterOnClick::MouseDown() {

@@ -28,10 +28,23 @@ void LaunchLevel::LaunchWithStream() {
     if (isDelay)
         startRoutine(StartDelay());
     else
-        engine().loadScene(levelToLauch);
+        load();
+}
+
+void LaunchLevel::load() {
+    // A scene that fails to load leaves this one running: give the child its buttons back.
+    eng::Ref<LaunchLevel> self(this);
+    engine().loadScene(levelToLauch, [self](const std::string&) {
+        LaunchLevel* l = self.get();
+        if (!l) return;
+        for (auto& b : l->toDisable)
+            if (eng::Behaviour* x = b.get()) x->setEnabled(true);
+        if (l->triggerAnimation)
+            if (eng::AnimationController* a = l->animator.get()) a->setBool(l->boolName, false);
+    });
 }
 
 eng::Routine LaunchLevel::StartDelay() {
     co_await eng::wait::seconds(delay);
-    engine().loadScene(levelToLauch);
+    load();
 }

@@ -22,4 +22,5 @@ public:
 
 private:
     eng::Routine StartDelay();
+    void load();
 };

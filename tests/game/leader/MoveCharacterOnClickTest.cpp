@@ -171,6 +171,37 @@ TEST_F(Shepherd, ATapOnTheFloorWalksItThereWithTheWhistleOnOnlyWhileItWalks) {
     EXPECT_GT(self().forward().x, 0.9f) << "it faced the end of its path";
 }
 
+TEST_F(Shepherd, AQuickTapBetweenTwoPhysicsStepsStillWalksItThereOnce) {
+    const Vec3 goal(6, 0, -5);
+    struct Case {
+        const char* what;
+        float frame;    // seconds per frame
+        bool sameFrame; // press and release queued in one frame
+    } cases[] = {
+        {"press and release in one frame", 1.0f / 60, true},
+        {"press and release in two frames that run no step", 0.004f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        self().setPosition(kHome);
+        agent().setEnabled(false);
+        step(3);
+        m->hitFloor = false;
+        press(goal);
+        if (!c.sameFrame) engine.frame(c.frame);
+        release(goal);
+        engine.frame(c.frame);
+        EXPECT_FALSE(engine.input().pointerHeld());
+        step(); // the next physics step sees the tap
+        EXPECT_TRUE(m->hitFloor);
+        EXPECT_TRUE(agent().enabled());
+        EXPECT_NEAR(agent().destination().x, goal.x, 0.1f);
+        m->hitFloor = false;
+        step(3);
+        EXPECT_FALSE(m->hitFloor) << "the tap counts at one step only";
+    }
+}
+
 TEST_F(Shepherd, ATapWhoseRayFirstMeetsASheepOrAPropChangesNothing) {
     eng::SceneObject* prop = scene->createObject("Prop");
     prop->setPosition(Vec3(6, 1, -5));

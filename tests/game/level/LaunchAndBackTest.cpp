@@ -71,6 +71,23 @@ TEST_F(LaunchTest, WithoutADelayTheSceneChangesAtTheEndOfTheFrame) {
     EXPECT_EQ(engine.scene()->name(), "demo");
 }
 
+TEST_F(LaunchTest, AFailedLoadKeepsTheSceneAndGivesBackWhatTheLaunchSwitchedOff) {
+    launch->triggerAnimation = true;
+    launch->levelToLauch = "no_such_level";
+    button->sendMessage("LaunchWithStream");
+    EXPECT_FALSE(other->enabled());
+    frames(1);
+    EXPECT_EQ(engine.scene()->name(), "start");
+    EXPECT_TRUE(other->enabled()) << "the other buttons work again";
+    EXPECT_FALSE(anim->getBool("Go"));
+    EXPECT_NE(engine.sceneError.find("no_such_level"), std::string::npos) << engine.sceneError;
+    // The child can try again (or press another button).
+    launch->levelToLauch = "demo";
+    button->sendMessage("LaunchWithStream");
+    frames(1);
+    EXPECT_EQ(engine.scene()->name(), "demo");
+}
+
 TEST_F(LaunchTest, TheBackKeyQuitsJumpsOrPlaysItsAnimationThenPresses) {
     struct Case {
         bool isExit, isShortCut;

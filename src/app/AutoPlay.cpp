@@ -1,0 +1,292 @@
+#include "app/AutoPlay.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "engine/input/InputRecording.h"
+#include "engine/nav/NavigationWorld.h"
+#include "engine/render/Camera.h"
+#include "game/leader/MoveCharacterOnClick.h"
+#include "game/leader/Whistle.h"
+#include "game/level/EnclosManager.h"
+#include "game/level/VictoryManager.h"
+#include "game/sheep/Sheep.h"
+#include "game/sheep/SheepGoToTarget.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <random>
+
+namespace app {
+
+namespace {
+
+using eng::Vec2;
+using eng::Vec3;
+
+// Farthest a tap lands ahead of the shepherd: it stays in the middle of the view the camera follows.
+constexpr float kHop = 3.0f;
+// Seconds between two walking taps; a tap is held this many frames.
+constexpr double kTapEvery = 0.35;
+constexpr int kHoldFrames = 2;
+// A tap closer than this to a sheep could hit the sheep instead of the floor.
+constexpr float kClearOfSheep = 0.8f;
+// Wolf states in which it is after a sheep or carries one (see the wolf's states).
+constexpr int kWolfChasing = 3, kWolfCarrying = 4;
+// A shepherd that has moved less than this in kStuckTime seconds while it should walk is stuck.
+constexpr float kStuckDistance = 0.3f;
+constexpr double kStuckTime = 2.0;
+
+float flat(const Vec3& a, const Vec3& b) {
+    return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
+
+bool isFree(const Sheep& s) {
+    using S = Sheep::Statut;
+    S st = s.st();
+    return st == S::Waiting || st == S::Pasture || st == S::RunAway || st == S::Eating;
+}
+
+// What the player sees of the level this frame.
+struct View {
+    MoveCharacterOnClick* shepherd = nullptr;
+    Whistle* whistle = nullptr;
+    std::vector<Sheep*> free;
+    int following = 0, heading = 0; // in the chain; walking into a pen
+    struct Pen {
+        EnclosManager* pen;
+        Vec3 entrance;
+        int room;
+    };
+    std::vector<Pen> pens; // not yet full
+    std::vector<eng::Behaviour*> wolves, barns;
+    VictoryManager* victory = nullptr;
+};
+
+class AutoPlayer : public FrameDriver {
+public:
+    AutoPlayer(const AutoPlayOptions& o) : o_(o), dt_(float(1.0 / o.run.fps)), rng_(o.run.seed) {}
+
+    std::string start(eng::Engine& engine) override {
+        recorder_ = std::make_unique<eng::InputRecorder>(engine, o_.run.scene, o_.run.seed);
+        return {};
+    }
+
+    bool next(eng::Engine& engine, float& dt, std::string&) override {
+        dt = dt_;
+        const double now = engine.time().gameTime;
+        if (won_ || now >= o_.run.seconds) return false;
+        if (release_ && --holdLeft_ <= 0) {
+            engine.input().queuePointer(eng::PointerEvent::Release, *release_);
+            release_.reset();
+        }
+        View v = look(engine);
+        if (v.victory && v.victory->target && v.victory->target->activeInHierarchy()) {
+            won_ = true;
+            wonAt_ = now;
+            return false;
+        }
+        if (!release_ && now >= nextTap_) act(engine, v, now);
+        recorder_->frame(dt);
+        return true;
+    }
+
+    int finish(eng::Engine& engine) override {
+        std::string file = o_.recordFile.empty() ? "autoplay-" + o_.run.scene + ".json" : o_.recordFile;
+        std::string err = recorder_ ? recorder_->recording().save(file) : "";
+        recorder_.reset();
+        if (!err.empty()) return std::cerr << err << "\n", 2;
+        if (won_) {
+            std::cout << "won " << o_.run.scene << " in " << std::round(wonAt_ * 10) / 10
+                      << " s of game time; input saved to " << file << "\n";
+            return 0;
+        }
+        View v = engine.scene() ? look(engine) : View{};
+        int left = 0;
+        for (auto& p : v.pens)
+            left += p.room;
+        std::cout << "not won " << o_.run.scene << " within " << o_.run.seconds << " s of game time (" << left
+                  << " places left in the pens); input saved to " << file << " (replay: woolvale run --input "
+                  << file << ")\n";
+        return 1;
+    }
+
+private:
+    View look(eng::Engine& engine) {
+        View v;
+        eng::Scene& scene = *engine.scene();
+        scene.forEachObject([&](eng::SceneObject& o) {
+            if (!o.activeInHierarchy()) return;
+            for (auto& up : o.behaviours()) {
+                eng::Behaviour* b = up.get();
+                if (!b->isActiveAndEnabled()) continue;
+                if (auto* m = dynamic_cast<MoveCharacterOnClick*>(b); m && !v.shepherd) {
+                    v.shepherd = m;
+                    v.whistle = m->Whitle.get();
+                } else if (auto* s = dynamic_cast<Sheep*>(b)) {
+                    if (isFree(*s)) v.free.push_back(s);
+                    if (s->st() == Sheep::Statut::Follow) ++v.following;
+                    if (s->st() == Sheep::Statut::GoToEnclos) ++v.heading;
+                } else if (auto* p = dynamic_cast<EnclosManager*>(b)) {
+                    if (p->nbSheep < p->max)
+                        v.pens.push_back({p, p->object().position(), p->max - p->nbSheep});
+                } else if (auto* vm = dynamic_cast<VictoryManager*>(b)) {
+                    v.victory = vm;
+                } else if (b->typeName() == "Wolf") {
+                    v.wolves.push_back(b);
+                } else if (b->typeName() == "BarnManager") {
+                    v.barns.push_back(b);
+                }
+            }
+        });
+        // A pen's way in is the send-to zone whose destination lies nearest to it.
+        for (auto& p : v.pens) {
+            float best = std::numeric_limits<float>::max();
+            scene.forEachObject([&](eng::SceneObject& o) {
+                if (!o.activeInHierarchy()) return;
+                for (SheepGoToTarget* g : o.getComponents<SheepGoToTarget>()) {
+                    eng::SceneObject* t = g->targetPosition.get();
+                    if (!t) continue;
+                    float d = flat(t->position(), p.pen->object().position());
+                    if (d < best) best = d, p.entrance = o.position();
+                }
+            });
+        }
+        return v;
+    }
+
+    static int intField(const eng::Behaviour& b, const char* name) {
+        eng::Json j = eng::getField(b, name);
+        return j.is_number_integer() ? j.get<int>() : 0;
+    }
+
+    void act(eng::Engine& engine, const View& v, double now) {
+        if (!v.shepherd) return;
+        const Vec3 me = v.shepherd->object().position();
+
+        // A wolf after a sheep is tapped away as soon as it is in view.
+        for (eng::Behaviour* w : v.wolves) {
+            int st = intField(*w, "_st");
+            if (st != kWolfChasing && st != kWolfCarrying) continue;
+            if (auto p = onScreen(engine, w->object().position() + Vec3(0, 0.5f, 0)))
+                return tap(engine, *p, now);
+        }
+
+        int room = 0;
+        for (auto& p : v.pens)
+            room += p.room;
+        room = std::max(0, room - v.heading);
+        const int chain = v.whistle ? v.whistle->currentSheepAttach : v.following;
+        const int places = v.whistle ? int(v.whistle->hotSpots.size()) : 8;
+
+        // Too few sheep outside for the pens: let the barn's out.
+        int barnSheep = 0;
+        for (eng::Behaviour* b : v.barns)
+            barnSheep += intField(*b, "nbSheep");
+        if (barnSheep > 0 && int(v.free.size()) + chain < room) {
+            for (eng::Behaviour* b : v.barns) {
+                if (intField(*b, "nbSheep") <= 0) continue;
+                if (auto p = onScreen(engine, b->object().position() + Vec3(0, 1, 0));
+                    p && flat(me, b->object().position()) < 6)
+                    return tap(engine, *p, now);
+                return walkTo(engine, v, b->object().position(), now);
+            }
+        }
+
+        const int enough = std::max(1, std::min({places, room, int(v.free.size()) + chain}));
+        if (chain > 0 && (chain >= enough || v.free.empty()) && !v.pens.empty()) {
+            // The pen with the most room, its way in; the shepherd walks through it towards the inside.
+            const View::Pen* pen = &v.pens.front();
+            for (auto& p : v.pens)
+                if (p.room > pen->room) pen = &p;
+            return walkTo(engine, v, pen->entrance + Vec3(0, 0, 0.6f), now);
+        }
+        if (!v.free.empty()) {
+            Sheep* nearest = v.free.front();
+            for (Sheep* s : v.free)
+                if (flat(s->object().position(), me) < flat(nearest->object().position(), me)) nearest = s;
+            return walkTo(engine, v, nearest->object().position(), now);
+        }
+        nextTap_ = now + kTapEvery;
+    }
+
+    // Taps the floor on the way to `goal`, at most kHop ahead, clear of sheep, on the navigation mesh.
+    void walkTo(eng::Engine& engine, const View& v, Vec3 goal, double now) {
+        const Vec3 me = v.shepherd->object().position();
+        if (flat(me, lastSeen_) > kStuckDistance) lastSeen_ = me, lastMoved_ = now;
+        const bool stuck = now - lastMoved_ > kStuckTime && flat(me, goal) > 1.5f;
+        Vec3 to = goal - me;
+        to.y = 0;
+        float d = glm::length(to);
+        Vec3 aim = d > kHop ? me + to * (kHop / d) : goal;
+        if (stuck) { // round whatever is in the way
+            std::uniform_real_distribution<float> angle(0, 6.2831853f);
+            float a = angle(rng_);
+            aim = me + Vec3(std::cos(a), 0, std::sin(a)) * kHop;
+            lastMoved_ = now;
+        }
+        if (const auto* nav = engine.scene()->system<eng::NavigationWorld>()) {
+            eng::NavHit h = nav->samplePosition(aim, 4);
+            if (h.found) aim = h.position;
+        }
+        // Step sideways off a sheep standing on the spot.
+        for (int tries = 0; tries < 6; ++tries) {
+            bool clear = true;
+            for (Sheep* s : v.free)
+                clear = clear && flat(s->object().position(), aim) > kClearOfSheep;
+            if (clear) break;
+            aim += Vec3(kClearOfSheep, 0, 0) * (tries % 2 ? -2.0f : 1.0f);
+        }
+        auto p = onScreen(engine, aim);
+        if (!p) p = onScreen(engine, me + (aim - me) * 0.5f);
+        if (p)
+            tap(engine, *p, now);
+        else
+            nextTap_ = now + kTapEvery;
+    }
+
+    // The screen point of `world` when it lies well inside the view, away from the corner buttons.
+    std::optional<Vec2> onScreen(eng::Engine& engine, const Vec3& world) {
+        eng::Camera* c = eng::Camera::main(engine);
+        if (!c) return std::nullopt;
+        Vec3 s = c->worldToScreenPoint(world);
+        Vec2 size = engine.input().screenSize;
+        if (s.z <= 0 || s.x < 0.08f * size.x || s.x > 0.92f * size.x || s.y < 0.1f * size.y ||
+            s.y > 0.9f * size.y)
+            return std::nullopt;
+        bool corner =
+            (s.x < 0.14f * size.x || s.x > 0.86f * size.x) && (s.y > 0.8f * size.y || s.y < 0.2f * size.y);
+        if (corner) return std::nullopt;
+        return Vec2(s.x, s.y);
+    }
+
+    void tap(eng::Engine& engine, Vec2 at, double now) {
+        engine.input().queuePointer(eng::PointerEvent::Press, at);
+        release_ = at;
+        holdLeft_ = kHoldFrames;
+        nextTap_ = now + kTapEvery;
+    }
+
+    const AutoPlayOptions& o_;
+    float dt_;
+    std::mt19937 rng_; // the player's own: the game's generator is the game's alone
+    std::unique_ptr<eng::InputRecorder> recorder_;
+    std::optional<Vec2> release_;
+    int holdLeft_ = 0;
+    double nextTap_ = 0, lastMoved_ = 0, wonAt_ = 0;
+    Vec3 lastSeen_{0};
+    bool won_ = false;
+};
+
+} // namespace
+
+int runAutoPlay(eng::Engine& engine, const AutoPlayOptions& o) {
+    if (o.run.scene.empty()) return std::cerr << "autoplay needs --scene NAME\n", 2;
+    if (o.run.fps <= 0 || o.run.fps > 10000) return std::cerr << "--fps must be in (0, 10000]\n", 2;
+    if (o.run.seconds <= 0) return std::cerr << "--seconds must be more than 0\n", 2;
+    AutoPlayer player(o);
+    return runSession(engine, o.run, player);
+}
+
+} // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+// `woolvale autoplay`: plays a level to its victory headless, from what the scene shows alone, with
+// the taps a child would make: walk to the nearest free sheep, lead the chain into a pen's send-to
+// zone once it is long enough for the room left, tap a wolf that is after a sheep, open a barn when the
+// flock outside is too small. It saves the input it used as a recording (`run --input` replays it).
+
+#include "app/Runner.h"
+
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace app {
+
+struct AutoPlayOptions {
+    RunOptions run;         // scene, seed, fps, dumps, screenshot, log; `seconds`: the most it may take
+    std::string recordFile; // where the input goes (default autoplay-SCENE.json)
+};
+
+// Exit status: 0 when the level was won in time, 1 when it was not, 2 on bad arguments.
+int runAutoPlay(eng::Engine& engine, const AutoPlayOptions& options);
+
+} // namespace app
