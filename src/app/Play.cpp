@@ -1,8 +1,8 @@
 #include "app/App.h"
 
-#include "app/LevelWatcher.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/debug/LevelWatcher.h"
 #include "engine/input/InputRecording.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSettings.h"
@@ -101,7 +101,7 @@ int playInWindow(eng::Engine& engine, const std::shared_ptr<eng::Window>& window
 
     Recording rec{o, nullptr};
     rec.start(engine);
-    LevelWatcher watcher(engine, o.dev);
+    eng::LevelWatcher watcher(engine, o.dev);
     watcher.onError = [&](const std::string&) { overlay.setOpen(true, engine); };
 
     const double ticks = double(SDL_GetPerformanceFrequency());

@@ -1,20 +1,15 @@
-#include "app/LevelWatcher.h"
+#include "engine/debug/LevelWatcher.h"
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 
-namespace app {
-
-namespace {
-// Looking at the file's time more often than this costs more than it is worth.
-constexpr auto kInterval = std::chrono::milliseconds(300);
-} // namespace
+namespace eng {
 
 bool LevelWatcher::poll() {
     if (!enabled_ || !engine_.scene()) return false;
     auto now = std::chrono::steady_clock::now();
     if (now < nextLook_) return false;
-    nextLook_ = now + kInterval;
+    nextLook_ = now + interval;
     std::error_code ec;
     const std::filesystem::path& file = engine_.currentSceneFile();
     if (file.empty()) return false;
@@ -28,10 +23,10 @@ bool LevelWatcher::poll() {
     if (stamp == stamp_) return false;
     stamp_ = stamp;
 
-    eng::Vec3 camera{0};
+    Vec3 camera{0};
     float size = 0;
     bool hadCamera = false;
-    if (eng::Camera* c = eng::Camera::main(*engine_.scene())) {
+    if (Camera* c = Camera::main(*engine_.scene())) {
         camera = c->object().position();
         size = c->orthographicSize;
         hadCamera = true;
@@ -45,7 +40,7 @@ bool LevelWatcher::poll() {
     }
     engine_.sceneError.clear();
     // The camera's behaviours start in the next frame, from where the designer was looking.
-    if (eng::Camera* c = eng::Camera::main(*engine_.scene()); c && hadCamera) {
+    if (Camera* c = Camera::main(*engine_.scene()); c && hadCamera) {
         c->object().setPosition(camera);
         c->orthographicSize = size;
     }
@@ -53,4 +48,4 @@ bool LevelWatcher::poll() {
     return true;
 }
 
-} // namespace app
+} // namespace eng

@@ -9,25 +9,25 @@
 #include <string>
 
 namespace eng {
-class Engine;
-}
 
-namespace app {
+class Engine;
 
 class LevelWatcher {
 public:
-    LevelWatcher(eng::Engine& engine, bool enabled) : engine_(engine), enabled_(enabled) {}
+    LevelWatcher(Engine& engine, bool enabled) : engine_(engine), enabled_(enabled) {}
     // Looks at the file now and then; reloads it once it has changed. True when it reloaded.
     bool poll();
     // Called with the error of a reload that failed.
     std::function<void(const std::string&)> onError;
+    // Least time between two looks at the file.
+    std::chrono::milliseconds interval{300};
 
 private:
-    eng::Engine& engine_;
+    Engine& engine_;
     bool enabled_;
     std::filesystem::path file_;
     std::filesystem::file_time_type stamp_{};
     std::chrono::steady_clock::time_point nextLook_{};
 };
 
-} // namespace app
+} // namespace eng
