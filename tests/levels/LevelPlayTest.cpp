@@ -192,6 +192,9 @@ TEST_F(Level1Play, TheWholeFlockIsLedThroughTheGateIntoThePenAndTheVictoryShows)
     EXPECT_EQ(count(run.second.log, "info Pen is full"), 1u);
     EXPECT_TRUE(shown(run.won, "Victory"));
     EXPECT_EQ(fieldsOf(run.won, "Pen/Icons/I9", "SpriteRenderer")["sprite"], "icon_sheep_full");
+    // The walks crossed the snowfield, and the follow camera framed them.
+    EXPECT_NE(run.second.log.find("Display Snow FX"), std::string::npos);
+    EXPECT_TRUE(fieldsOf(run.won, "Main Camera", "FollowObject").is_object());
 }
 
 TEST_F(Level1Play, TheVictoryHomeButtonLeadsToAMenuThatShowsAndCelebratesTheWin) {
