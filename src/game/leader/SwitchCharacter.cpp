@@ -15,7 +15,7 @@ void SwitchCharacter::describe(eng::ClassBuilder<SwitchCharacter>& c) {
     c.state("waitInteraction", &SwitchCharacter::waitInteraction, "idle, and a tap switches to it");
     c.op("OnTouch", &SwitchCharacter::OnTouch);
     c.op("OnRelease", &SwitchCharacter::OnRelease);
-    // MERGE: c.op("DisableCharacter", &SwitchCharacter::DisableCharacter, {"finalDestination"});
+    c.op("DisableCharacter", &SwitchCharacter::DisableCharacter, {"finalDestination"});
 }
 ENG_REGISTER(SwitchCharacter)
 

@@ -11,6 +11,9 @@ void AutoDisable::describe(eng::ClassBuilder<AutoDisable>& c) {
     c.field("isDestroy", &AutoDisable::isDestroy, "destroy instead of switching off; default false");
     c.field("updateLayerDelay", &AutoDisable::updateLayerDelay,
             "adopt the parent's inside or outside layer after two physics steps; default true");
+    c.op("updateLayer", &AutoDisable::updateLayer);
+    c.op("updateLayerD", &AutoDisable::updateLayerD);
+    c.op("MyDisable", &AutoDisable::MyDisable, {"pTimer"});
 }
 ENG_REGISTER(AutoDisable)
 

@@ -8,7 +8,7 @@
 // A parent layer whose name contains "Outside" counts as outside, else one that contains "Inside" as
 // inside (case-sensitive); any other keeps the object's layer. Only the object itself changes layer.
 //
-// Operations: none
+// Operations: updateLayer, updateLayerD, MyDisable
 
 #include "engine/core/Registry.h"
 
