@@ -12,13 +12,6 @@ using namespace herdtest;
 
 namespace {
 
-const char* kShepherdController = R"({"kind": "animator",
-    "parameters": [{"name": "isWalking", "type": "bool"}, {"name": "direction", "type": "float"},
-                   {"name": "speed", "type": "float"}],
-    "layers": [{"name": "Base", "default": "Idle",
-                "states": [{"name": "Idle", "loop": true}, {"name": "Walk", "loop": true},
-                           {"name": "Sleeping", "loop": true}]}]})";
-
 struct Character {
     eng::SceneObject* o = nullptr;
     MoveCharacterOnClick* move = nullptr;
