@@ -119,6 +119,7 @@ TEST_F(TwoShepherds, ATapHandsOverAtOnceAndTheOldOneBecomesTappableOnlyOnceItsWa
     EXPECT_FALSE(a.move->enabled());
     EXPECT_TRUE(a.sw->enabled());
     EXPECT_FALSE(a.indicator->activeSelf());
+    EXPECT_EQ(a.anim->currentState().name, "Sleeping");
     EXPECT_EQ(a.whistle->currentSheepAttach, 0) << "its chain is let go";
     EXPECT_NE(s->st(), Statut::Follow);
     EXPECT_FALSE(a.whistle->object().activeSelf()) << "nothing joins a shepherd nobody steers";
