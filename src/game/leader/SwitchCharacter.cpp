@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "game/camera/CameraManager.h"
+#include "game/camera/FollowObject.h"
 #include "game/leader/MoveCharacterOnClick.h"
 
 void SwitchCharacter::describe(eng::ClassBuilder<SwitchCharacter>& c) {
@@ -21,8 +22,10 @@ ENG_REGISTER(SwitchCharacter)
 
 void SwitchCharacter::onStart() {
     agent = object().getComponent<eng::NavAgent>();
-    if (eng::Camera* cam = eng::Camera::main(scene()))
+    if (eng::Camera* cam = eng::Camera::main(scene())) {
         camFollow = cam->object().getComponent<CameraManager>();
+        followCamera_ = cam->object().getComponent<FollowObject>();
+    }
     goToPosition = object().getComponent<MoveCharacterOnClick>();
     if (!goToPosition) log().error("No MoveCharacterOnClick on " + object().name());
     if (isEnableByDefault) {
@@ -37,7 +40,8 @@ void SwitchCharacter::onStart() {
 void SwitchCharacter::OnTouch() {
     if (!isActiveAndEnabled() || !waitInteraction) return;
     CameraManager* cam = camFollow.get();
-    eng::SceneObject* steered = cam ? cam->target.get() : nullptr;
+    FollowObject* follow = followCamera_.get();
+    eng::SceneObject* steered = cam ? cam->target.get() : follow ? follow->target.get() : nullptr;
     SwitchCharacter* current = steered ? steered->getComponent<SwitchCharacter>() : nullptr;
     if (!current) {
         // The camera must always follow a switchable character where there are several.
@@ -48,7 +52,8 @@ void SwitchCharacter::OnTouch() {
     showIndicator(true);
     setEnabled(false);
     if (MoveCharacterOnClick* m = goToPosition.get()) m->setEnabled(true);
-    cam->target = &object();
+    if (cam) cam->target = &object();
+    if (follow) follow->target = &object();
     waitInteraction = false;
 }
 

@@ -5,7 +5,8 @@
 // controller (it sleeps and lets its chain go), finishes the walk it was on, and only then becomes
 // tappable; the tapped one gets the controller, its whistle indicator and the camera.
 //
-// The character has a child "Wisthle" whose first child is the whistle indicator.
+// The character has a child "Wisthle" whose first child is the whistle indicator. In a level framed by
+// the follow camera instead of the camera manager, the follow camera's target is the steered one.
 //
 // Operations: OnTouch, OnRelease, DisableCharacter
 
@@ -14,6 +15,7 @@
 #include "game/input/Touchable.h"
 
 class CameraManager;
+class FollowObject;
 class MoveCharacterOnClick;
 
 class SwitchCharacter : public Touchable {
@@ -44,4 +46,5 @@ public:
 
 private:
     void showIndicator(bool on);
+    eng::Ref<FollowObject> followCamera_; // the follow camera on the main camera, where it frames the play
 };

@@ -5,6 +5,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "game/HerdingFixture.h"
 #include "game/camera/CameraManager.h"
+#include "game/camera/FollowObject.h"
 #include "game/input/TouchEventManager.h"
 #include "game/leader/MoveCharacterOnClick.h"
 
@@ -26,20 +27,29 @@ struct Character {
 
 class TwoShepherds : public HerdingTest {
 protected:
-    TwoShepherds() {
+    // The camera frames the play with the camera manager, or with the follow camera; either never
+    // moves, so screen points stay put.
+    explicit TwoShepherds(bool followCamera = false) {
         meadow();
         cam = camera();
         scene->createObject("Touch")->addComponent<TouchEventManager>();
-        // A camera manager that never moves the camera, so screen points stay put.
         eng::SceneObject* aim = scene->createObject("Aim", &cam->object());
-        manager = cam->object().addComponent<CameraManager>();
-        manager->aim = aim;
-        manager->_radiusMinFollow = manager->_radiusMaxSpeedFollow = manager->_radiusMaxFollow = 1000;
-        manager->_zoomMin = manager->_zoomMax = 1000;
-        manager->_zoomMinValue = manager->_zoomMaxValue = cam->orthographicSize;
+        if (followCamera) {
+            follow = cam->object().addComponent<FollowObject>();
+            follow->aim = aim;
+            follow->Border_TL = follow->Border_BL = follow->Border_TR = follow->Border_BR = aim;
+            follow->distToFollow = 1000;
+            follow->cameraZoomMinDistance = follow->cameraZoomMaxDistance = cam->orthographicSize;
+        } else {
+            manager = cam->object().addComponent<CameraManager>();
+            manager->aim = aim;
+            manager->_radiusMinFollow = manager->_radiusMaxSpeedFollow = manager->_radiusMaxFollow = 1000;
+            manager->_zoomMin = manager->_zoomMax = 1000;
+            manager->_zoomMinValue = manager->_zoomMaxValue = cam->orthographicSize;
+        }
         a = shepherd("A", Vec3(-5, 0, -8), true);
         b = shepherd("B", Vec3(5, 0, -8), false);
-        manager->target = a.o;
+        (manager ? manager->target : follow->target) = a.o;
         step(3);
     }
 
@@ -83,11 +93,17 @@ protected:
         engine.input().queuePointer(eng::PointerEvent::Release, {p.x, p.y});
         step();
     }
-    eng::SceneObject* followed() const { return manager->target.get(); }
+    eng::SceneObject* followed() const { return manager ? manager->target.get() : follow->target.get(); }
 
     eng::Camera* cam = nullptr;
     CameraManager* manager = nullptr;
+    FollowObject* follow = nullptr;
     Character a, b;
+};
+
+class TwoShepherdsFollowed : public TwoShepherds {
+protected:
+    TwoShepherdsFollowed() : TwoShepherds(true) {}
 };
 
 TEST_F(TwoShepherds, TheDefaultOneIsSteeredAndTheOtherSleepsIdleAndTappable) {
@@ -163,6 +179,15 @@ TEST_F(TwoShepherds, ARefusedHandOverHidesTheIndicatorAndChangesNothingElse) {
     EXPECT_TRUE(a.steered());
     EXPECT_TRUE(a.indicator->activeSelf());
     EXPECT_EQ(followed(), b.o);
+}
+
+TEST_F(TwoShepherdsFollowed, UnderTheFollowCameraATapHandsOverAndTheCameraFollowsTheNewOne) {
+    tap(b.o->position());
+    EXPECT_EQ(followed(), b.o);
+    EXPECT_TRUE(b.steered());
+    EXPECT_FALSE(a.move->enabled());
+    EXPECT_TRUE(a.sw->enabled());
+    EXPECT_TRUE(errors().empty());
 }
 
 } // namespace
