@@ -76,16 +76,23 @@ public:
     bool next(eng::Engine& engine, float& dt, std::string&) override {
         dt = dt_;
         const double now = engine.time().gameTime;
-        if (won_ || now >= o_.run.seconds) return false;
         if (release_ && --holdLeft_ <= 0) {
             engine.input().queuePointer(eng::PointerEvent::Release, *release_);
             release_.reset();
         }
+        if (won_) {
+            if (now >= wonAt_ + o_.linger - 1e-9) return false;
+            recorder_->frame(dt);
+            return true;
+        }
+        if (now >= o_.run.seconds) return false;
         View v = look(engine);
         if (v.victory && v.victory->target && v.victory->target->activeInHierarchy()) {
             won_ = true;
             wonAt_ = now;
-            return false;
+            if (o_.linger <= 0) return false;
+            recorder_->frame(dt);
+            return true;
         }
         if (!release_ && now >= nextTap_) act(engine, v, now);
         recorder_->frame(dt);

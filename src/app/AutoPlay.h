@@ -17,6 +17,7 @@ namespace app {
 struct AutoPlayOptions {
     RunOptions run;         // scene, seed, fps, dumps, screenshot, log; `seconds`: the most it may take
     std::string recordFile; // where the input goes (default autoplay-SCENE.json)
+    double linger = 0;      // game seconds it goes on after the win, without input (the victory screen)
 };
 
 // Exit status: 0 when the level was won in time, 1 when it was not, 2 on bad arguments.

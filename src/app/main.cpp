@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     autoCmd->add_option("--seed", autoplay.run.seed, "random seed (default 1)");
     autoCmd->add_option("--fps", autoplay.run.fps, "frames per second (default 60)");
     autoCmd->add_option("--record", autoplay.recordFile, "file for the input (default autoplay-SCENE.json)");
+    autoCmd->add_option("--linger", autoplay.linger, "game seconds it goes on after the win (default 0)");
     std::string autoDumpAt;
     autoCmd->add_option("--dump-at", autoDumpAt, "game times of the state dumps, comma-separated");
     autoCmd->add_option("--dump", autoplay.run.dumpFile, "file for the state dumps");
