@@ -54,6 +54,9 @@ void Wolf::describe(eng::ClassBuilder<Wolf>& c) {
     c.field("eatSheep", &Wolf::eatSheep, "played when it gets away with a sheep");
     c.state("myAudioSource", &Wolf::myAudioSource);
     c.op("Gohide", &Wolf::Gohide);
+    c.op("PlayClip", &Wolf::PlayClip, {"clip"});
+    c.op("TriggerEntered", &Wolf::TriggerEntered, {"other"});
+    c.op("CarrySheep", &Wolf::CarrySheep, {"sheep"});
     c.validate([](const Wolf& w) -> std::string {
         if (w.hotspotHide.empty()) return "hotspotHide: expected at least one hiding place";
         for (size_t i = 0; i < w.hotspotHide.size(); ++i)

@@ -103,6 +103,10 @@ protected:
         EXPECT_TRUE(until(w, WolfSt::Hiding));
         return w;
     }
+    // Whether the wolf's agent heads for `place` (its destination is the mesh point under it).
+    static bool goesTo(Wolf* w, eng::SceneObject* place) {
+        return glm::distance(w->me->destination(), place->position()) < 0.01f;
+    }
     std::string playing(Wolf* w) { return w->_animator->currentState().name; }
     std::string sound() { return source->clip() ? source->clip()->name : ""; }
 
@@ -160,7 +164,7 @@ TEST_F(WolfTest, TheWholeCycleFromAwayToHidingToChaseToCarryToEatingAndAwayAgain
     EXPECT_TRUE(s->animator->getBool("Catch"));
     EXPECT_EQ(s->animator->currentState().name, "Catch");
     EXPECT_FALSE(dynamic_cast<LookAtCamera*>(s->look.get())->extendItForDirectionalSprites);
-    EXPECT_TRUE(eng::sameVector(w->me->destination(), escape->position()));
+    EXPECT_TRUE(goesTo(w, escape));
     step(60);
     EXPECT_LT(glm::distance(s->object().position(), w->sheepHotSpotOnWolf->position()), 1e-3f)
         << "after its hop it rides on the wolf's back";
@@ -174,7 +178,7 @@ TEST_F(WolfTest, TheWholeCycleFromAwayToHidingToChaseToCarryToEatingAndAwayAgain
     EXPECT_TRUE(logged("Add White in Bran."));
     EXPECT_EQ(barn->nbSheep, 3) << "two at the start and the replacement";
     EXPECT_EQ(w->_st, WolfSt::Away) << "already at the escape point";
-    EXPECT_NEAR(w->nextActivation, engine.time().gameTime - kStep + 3, 1e-6);
+    EXPECT_NEAR(w->nextActivation, engine.time().gameTime + 3, 1e-6);
     step(100);
     EXPECT_EQ(w->_st, WolfSt::Away);
     ASSERT_TRUE(until(w, WolfSt::GoToHide, 2)) << "after delayBetweenActivation";
@@ -237,8 +241,7 @@ TEST_F(WolfTest, AChaseEndsWhenTheTargetIsOutOfReachOrGone) {
         step(2);
         EXPECT_EQ(w->_st, WolfSt::GoToHide) << gone;
         EXPECT_EQ(w->target.get(), nullptr);
-        EXPECT_TRUE(eng::sameVector(w->me->destination(), other->position()))
-            << "a hiding place drawn afresh";
+        EXPECT_TRUE(goesTo(w, other)) << "a hiding place drawn afresh";
         w->object().destroy();
         if (!gone) s->object().destroy();
         step();
@@ -285,7 +288,7 @@ TEST_F(WolfTest, ATapWhileCarryingDropsTheSheepAtTheWolfAndItReactsAsIfTapped) {
     EXPECT_EQ(playing(w), "Touch");
     EXPECT_EQ(sound(), "touched");
     EXPECT_EQ(w->mySheep.get(), nullptr);
-    EXPECT_TRUE(eng::sameVector(w->me->destination(), escape->position()));
+    EXPECT_TRUE(goesTo(w, escape));
     EXPECT_EQ(s->object().parent(), nullptr);
     EXPECT_LT(glm::distance(s->object().position(), at), 1e-4f) << "left where it was, on the wolf";
     EXPECT_LT(glm::distance(Vec3(at.x, 0, at.z), Vec3(wolfAt.x, 0, wolfAt.z)), 0.05f);
@@ -300,7 +303,7 @@ TEST_F(WolfTest, ATapWhileCarryingDropsTheSheepAtTheWolfAndItReactsAsIfTapped) {
     step();
     EXPECT_GT(s->rigidbody->velocity().y, 1) << "and jumps";
     ASSERT_TRUE(until(w, WolfSt::Away, 5));
-    EXPECT_NEAR(w->nextActivation, engine.time().gameTime - kStep + 3, 1e-6) << "a fresh pause";
+    EXPECT_NEAR(w->nextActivation, engine.time().gameTime + 3, 1e-6) << "a fresh pause";
 }
 
 TEST_F(WolfTest, ATapOnAHidingWolfSendsItAwayAndAMissingClipIsReported) {
