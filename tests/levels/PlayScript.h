@@ -27,6 +27,8 @@ public:
 
     // A tap at a screen point (pixels, origin bottom-left) at game time `t`.
     void tapScreen(double t, float x, float y);
+    // A tap on the ground point (x, z) at game time `t` (or on whatever stands in front of it).
+    void tapWorld(double t, float x, float z);
     // Where the shepherd stands before the first walk.
     void setShepherd(float x, float z) { at_ = {x, z}; }
     // Walks the route from where the shepherd stands, starting at game time `t`; returns the time the
@@ -40,7 +42,6 @@ public:
     void save(const std::string& file) const;
 
 private:
-    void tapWorld(double t, float x, float z);
     nlohmann::json events_ = nlohmann::json::array();
     std::pair<float, float> at_{0, 0};
 };
