@@ -3,6 +3,7 @@
 
 #include "game/actors/Vehicule.h"
 #include "game/HerdingFixture.h"
+#include "game/input/TouchEventManager.h"
 
 using namespace herdtest;
 using eng::SceneObject;
@@ -237,6 +238,22 @@ TEST_F(Vehicles, WithoutABoardingClipTheErrorIsLoggedAndTheSheepBoardsAllTheSame
     EXPECT_EQ(s->st(), Statut::Vehicule);
     EXPECT_EQ(cart->sendMessage("Escape", eng::Ref<SceneObject>(&s->object())),
               1); // by name, with its object
+    EXPECT_EQ(vehicle->hotspots[0].nbSheep, 0);
+}
+
+TEST_F(Vehicles, ATapOnASeatedSheepReachesItThoughItsShapeIsATriggerZone) {
+    eng::Camera* cam = camera();
+    scene->createObject("Touch")->addComponent<TouchEventManager>();
+    group({{0, 0, 0}}, 1);
+    start();
+    Sheep* s = seated("Rider");
+    runFor(1.1, kStep);
+    ASSERT_TRUE(s->inVehicule);
+    const Vec3 p = cam->worldToScreenPoint(s->object().position() + Vec3(0, 0.5f, 0));
+    engine.input().queuePointer(eng::PointerEvent::Press, {p.x, p.y});
+    step();
+    EXPECT_TRUE(logged("Hit Rider"));
+    EXPECT_EQ(s->st(), Statut::Waiting);
     EXPECT_EQ(vehicle->hotspots[0].nbSheep, 0);
 }
 
