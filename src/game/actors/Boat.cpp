@@ -17,6 +17,7 @@ void Boat::describe(eng::ClassBuilder<Boat>& c) {
     c.state("isOn", &Boat::isOn);
     c.field("soundInStation", &Boat::soundInStation, "played when the boat reaches a landing");
     c.field("audioSource", &Boat::audioSource, "plays soundInStation");
+    c.op("switchTarget", &Boat::switchTarget);
 }
 ENG_REGISTER(Boat)
 

@@ -4,7 +4,7 @@
 // Its seats are those of `vehicule`: seated sheep cross with it, and at every landing the first seat
 // group's throw is mirrored in x, so sheep tapped off leave on the side of the landing.
 //
-// Operations: OnTouch, OnRelease
+// Operations: OnTouch, OnRelease, switchTarget
 
 #include "engine/audio/SoundSource.h"
 #include "game/input/Touchable.h"

@@ -17,6 +17,8 @@ void Locomotive::describe(eng::ClassBuilder<Locomotive>& c) {
     c.field("audioSource", &Locomotive::audioSource, "plays soundInStation");
     c.state("_isOn", &Locomotive::_isOn);
     c.state("alreadyStop", &Locomotive::alreadyStop);
+    c.op("inRange", &Locomotive::inRange, {"targ"});
+    c.op("AnimationOnAll", &Locomotive::AnimationOnAll, {"anim"});
 }
 ENG_REGISTER(Locomotive)
 
@@ -28,7 +30,7 @@ void Locomotive::onStart() {
     if (!_exit || !_enter) log().error("Can't find the track ends of " + object().name());
 }
 
-bool Locomotive::inRange(const eng::SceneObject* targ) const {
+bool Locomotive::inRange(eng::SceneObject* targ) const {
     return targ && glm::distance(targ->position(), object().position()) < dist;
 }
 

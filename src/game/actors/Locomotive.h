@@ -3,7 +3,7 @@
 // `_enter`. A tap starts or stops it; once per lap it halts by itself at its station `_hotspotStop`
 // (with `soundInStation`). Every animated part listed in `animators` plays "Move" or "Stop" with it.
 //
-// Operations: OnTouch, OnRelease
+// Operations: OnTouch, OnRelease, inRange, AnimationOnAll
 
 #include "engine/anim/AnimationController.h"
 #include "engine/audio/SoundSource.h"
@@ -35,6 +35,6 @@ public:
     void onFrame() override;
 
 private:
-    bool inRange(const eng::SceneObject* targ) const;
+    bool inRange(eng::SceneObject* targ) const;
     void AnimationOnAll(const std::string& anim);
 };

@@ -21,9 +21,9 @@ void Vehicule::describe(eng::ClassBuilder<Vehicule>& c) {
             "played when a sheep boards");
     c.field("soundSheepShouldPlayInPosition", &Vehicule::soundSheepShouldPlayInPosition,
             "played when a sheep has hopped onto its seat");
-    c.op("Escape", &Vehicule::escapeObject);
+    c.op("Escape", &Vehicule::Escape, {"pSh"});
     c.op("SheepInPlace", &Vehicule::SheepInPlace);
-    c.op("alreadyMine", &Vehicule::alreadyMineObject);
+    c.op("alreadyMine", &Vehicule::alreadyMine, {"sheep"});
 }
 ENG_REGISTER(Vehicule)
 
@@ -143,11 +143,6 @@ bool Vehicule::Escape(Sheep& pSh) {
     for (HotSpots& h : hotspots)
         if (h.itsMySheep(pSh)) return h.RemoveSheep(pSh);
     return false;
-}
-
-bool Vehicule::escapeObject(eng::SceneObject* sheep) {
-    Sheep* s = sheep ? sheep->getComponent<Sheep>() : nullptr;
-    return s && Escape(*s);
 }
 
 void Vehicule::SheepInPlace() {

@@ -75,9 +75,6 @@ public:
 private:
     // A sheep seated on any seat of any group has `sheep` as its object.
     bool alreadyMine(const eng::SceneObject& sheep) const;
-    // By-name forms: a message carries an object, not a sheep.
-    bool escapeObject(eng::SceneObject* sheep);
-    bool alreadyMineObject(eng::SceneObject* sheep) { return sheep && alreadyMine(*sheep); }
 };
 
 ENG_RECORD_TYPE(Vehicule::HotSpots)

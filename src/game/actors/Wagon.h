@@ -1,8 +1,6 @@
 #pragma once
 // A wagon trails what it follows (the locomotive, or the wagon ahead) at the offset it had when it
 // started, in world axes; it never turns, and it follows the train's jump back to the start of the track.
-//
-// Operations: (none)
 
 #include "engine/core/Registry.h"
 

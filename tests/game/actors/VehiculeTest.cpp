@@ -236,9 +236,10 @@ TEST_F(Vehicles, WithoutABoardingClipTheErrorIsLoggedAndTheSheepBoardsAllTheSame
     Sheep* s = seated("Quiet");
     EXPECT_TRUE(loggedError("There is no clip on soundSheepShouldPlayOnEnter !"));
     EXPECT_EQ(s->st(), Statut::Vehicule);
-    EXPECT_EQ(cart->sendMessage("Escape", eng::Ref<SceneObject>(&s->object())),
-              1); // by name, with its object
-    EXPECT_EQ(vehicle->hotspots[0].nbSheep, 0);
+    // A message cannot hand over a sheep: one error, and the sheep stays seated.
+    cart->sendMessage("Escape", eng::Ref<SceneObject>(&s->object()));
+    EXPECT_EQ(errors().size(), 2u) << testing::PrintToString(errors());
+    EXPECT_EQ(vehicle->hotspots[0].nbSheep, 1);
 }
 
 TEST_F(Vehicles, ATapOnASeatedSheepReachesItThoughItsShapeIsATriggerZone) {
