@@ -27,6 +27,8 @@ public:
 
     // A tap at a screen point (pixels, origin bottom-left) at game time `t`.
     void tapScreen(double t, float x, float y);
+    // A tap on a thing in the world (a prop, a riding sheep): the point (x, y, z) seen through the camera.
+    void tapAt(double t, float x, float y, float z);
     // Where the shepherd stands before the first walk.
     void setShepherd(float x, float z) { at_ = {x, z}; }
     // Walks the route from where the shepherd stands, starting at game time `t`; returns the time the

@@ -81,6 +81,7 @@ TEST_F(ShippedLevels, TheMenuShowsAMarkerPerWonLevelCelebratesTheLastWonAndCrown
         {"just after winning level 1", {0}, 0},
         {"after winning level 2 and entering another level", {0, 1}, -1},
         {"after winning all five, level 2 last", {0, 1, 2, 3, 4}, 1},
+        {"after winning all five, level 5 last", {0, 1, 2, 3, 4}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,7 +92,7 @@ TEST_F(ShippedLevels, TheMenuShowsAMarkerPerWonLevelCelebratesTheLastWonAndCrown
         load("menu");
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(shown(level(i + 1) + "/Won"), c.won.count(i) > 0) << i;
-        for (int i = 0; i < 2; ++i)
+        for (int i : {0, 1, 4})
             EXPECT_EQ(shown(level(i + 1) + "/Celebration"), i == c.last) << i;
         EXPECT_EQ(shown("Menu/Finished"), c.won.size() == 5);
         EXPECT_EQ(shown("Menu/Title"), c.won.size() < 5);
@@ -111,7 +112,7 @@ TEST_F(ShippedLevels, ALevelButtonSquashesThenLoadsItsLevelAndTheOtherButtonsSto
 
 TEST_F(ShippedLevels, ALockedLevelShakesAndLaunchesNothing) {
     load("menu");
-    for (int i = 3; i <= 5; ++i) {
+    for (int i = 3; i <= 4; ++i) {
         click(level(i) + "/Face");
         frames(1);
         EXPECT_EQ(at(level(i)).getComponent<eng::AnimationController>()->currentState().name, "Shake") << i;
@@ -126,7 +127,7 @@ TEST_F(ShippedLevels, TheBackKeyQuitsFromTheMenuAndReturnsToItFromALevel) {
     engine.input().queueButton("Cancel");
     frames(1);
     EXPECT_TRUE(engine.quitRequested());
-    for (const char* name : {"level1", "level2"}) {
+    for (const char* name : {"level1", "level2", "level5"}) {
         load(name);
         engine.input().queueButton("Cancel");
         frames(2);
@@ -147,8 +148,10 @@ TEST_F(ShippedLevels, TheVictoryScreenCoversThePlayAndLeadsHomeOrOnToTheNextLeve
         const char* button;
         const char* leadsTo;
     };
-    const Case cases[] = {
-        {"level1", "Home", "menu"}, {"level1", "Next", "level2"}, {"level2", "Home", "menu"}};
+    const Case cases[] = {{"level1", "Home", "menu"},
+                          {"level1", "Next", "level2"},
+                          {"level2", "Home", "menu"},
+                          {"level5", "Home", "menu"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.button);
         load(c.scene);
@@ -172,7 +175,8 @@ TEST_F(ShippedLevels, EachLevelHoldsItsFlockPensOfTheRightSizeAVictoryAndALimite
         size_t sheep;
     };
     const Case cases[] = {{"level1", 0, {"Pen"}, {10}, 10},
-                          {"level2", 1, {"WestPen", "EastPen"}, {6, 6}, 12}};
+                          {"level2", 1, {"WestPen", "EastPen"}, {6, 6}, 12},
+                          {"level5", 4, {"NearPen", "FarPen"}, {5, 5}, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         fresh();
