@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     artgen::addCharacters(recipes);
     artgen::addFarm(recipes);
     artgen::addMachines(recipes);
+    artgen::addVehicles(recipes);
     artgen::addGround(recipes);
     artgen::addInterface(recipes);
     artgen::addParticles(recipes);
