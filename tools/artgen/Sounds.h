@@ -15,5 +15,7 @@ struct Sound {
 
 // Every sound, made on first use.
 const std::vector<Sound>& allSounds();
+// The noises of tapped props (ToyArt.cpp).
+void addToySounds(std::vector<Sound>& out);
 
 } // namespace artgen
