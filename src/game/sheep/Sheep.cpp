@@ -111,6 +111,11 @@ void Sheep::describe(eng::ClassBuilder<Sheep>& c) {
     c.op("DisableFX", &Sheep::DisableFX);
     c.op("SheepWaiting", &Sheep::SheepWaiting);
     c.op("Move", &Sheep::Move);
+    c.op("AttachTo", &Sheep::AttachTo, {"target", "leader", "isNewLeader"});
+    c.op("Escape", &Sheep::Escape, {"position", "needJump", "playAudio"});
+    c.op("GoToPosition", &Sheep::GoToPosition, {"targetPosition"});
+    c.op("SetFxOn", &Sheep::SetFxOn, {"fx", "tim"});
+    c.op("DelayActivationCollider", &Sheep::DelayActivationCollider);
 }
 ENG_REGISTER(Sheep)
 
