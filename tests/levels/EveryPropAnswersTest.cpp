@@ -176,14 +176,18 @@ TEST_P(EveryProp, EachTappableObjectAnswersATap) {
     ASSERT_TRUE(dispatcher);
 
     std::vector<Ref<SceneObject>> tappable;
+    std::vector<std::string> notToys; // props (the tap shapes' layer) that nothing answers on
+    const int props = engine.settings().layer("Props");
     scene.forEachObject([&](SceneObject& o) {
         if (o.getComponent<ScreenButton>()) return; // on-screen buttons pass their clicks on themselves
         for (Touchable* t : o.getComponents<Touchable>())
             if (dispatcher->isPressListed(t)) {
                 tappable.emplace_back(&o);
-                break;
+                return;
             }
+        if (o.layer() == props && o.activeInHierarchy()) notToys.push_back(o.path());
     });
+    EXPECT_TRUE(notToys.empty()) << "props that are no toys: " << ::testing::PrintToString(notToys);
     EXPECT_GT(tappable.size(), 5u) << "a scene full of toys";
 
     std::vector<std::string> silent, unreachable;

@@ -1,7 +1,7 @@
 #pragma once
 // Forces an animation state when its object starts; with `condition`, only in scenes that start after
-// the game has run for more than 20 seconds (the game clock runs on across level loads).
-// Operations: none
+// the game has run for more than 20 seconds (the game clock runs on across level loads). It has no
+// operations of its own.
 
 #include "engine/core/Registry.h"
 
