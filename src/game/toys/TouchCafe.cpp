@@ -1,12 +1,10 @@
 #include "game/toys/TouchCafe.h"
 
 #include "engine/core/Random.h"
+#include "game/toys/PlayAnimationTouch.h"
 #include "game/toys/PlayAudioTouch.h"
 #include "game/toys/RotateTouch.h"
 #include "game/toys/SquashTouch.h"
-#if __has_include("game/toys/PlayAnimationTouch.h")
-#include "game/toys/PlayAnimationTouch.h"
-#endif
 
 ENG_ENUM(TouchCafe::MouvementType, "TouchCafe.MouvementType", {{"XY", 0}, {"OnlyX", 1}, {"OnlyY", 2}})
 
@@ -73,10 +71,8 @@ void TouchCafe::InitSound() {
 }
 
 void TouchCafe::InitAnimationTrigger() {
-#if __has_include("game/toys/PlayAnimationTouch.h")
     auto* a = object().addComponent<PlayAnimationTouch>();
     a->isTrigger = AnimeisTrigger;
     a->animationTarget = animationTarget;
     a->nameAnimationTrigger = animName;
-#endif
 }

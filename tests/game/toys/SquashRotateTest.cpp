@@ -2,6 +2,7 @@
 // where it stops, and what the configurator adds to a prop.
 
 #include "engine/audio/SoundSource.h"
+#include "game/toys/PlayAnimationTouch.h"
 #include "game/toys/PlayAudioTouch.h"
 #include "game/toys/RotateTouch.h"
 #include "game/toys/SquashTouch.h"
@@ -143,7 +144,10 @@ TEST_F(Cafe, ItAddsItsRespondersWithinTwoSecondsAndOneTapDrivesThemAll) {
     SceneObject* art = scene->createObject("Art", o);
     art->setLocalScale({-2, 1, 1});
     art->setLocalEulerAngles({0, 0, 30});
-    tc->useSquash = tc->useRotation = tc->useSound = true;
+    tc->useSquash = tc->useRotation = tc->useSound = tc->useAnim = true;
+    tc->animName = "Wiggle";
+    tc->AnimeisTrigger = false;
+    tc->animationTarget = art;
     tc->target = art;
     tc->sound = clip;
     tc->elasticitySquash = 1;
@@ -152,7 +156,11 @@ TEST_F(Cafe, ItAddsItsRespondersWithinTwoSecondsAndOneTapDrivesThemAll) {
     auto* s = o->getComponent<SquashTouch>();
     auto* r = o->getComponent<RotateTouch>();
     auto* a = o->getComponent<PlayAudioTouch>();
-    ASSERT_TRUE(s && r && a);
+    auto* anim = o->getComponent<PlayAnimationTouch>();
+    ASSERT_TRUE(s && r && a && anim);
+    EXPECT_EQ(anim->NameAnimationTrigger(), "Wiggle");
+    EXPECT_FALSE(anim->isTrigger);
+    EXPECT_EQ(anim->AnimationTarget(), art);
     EXPECT_EQ(s->Target.get(), art);
     EXPECT_EQ(s->AmplitudeMax(), Vec2(-2, 1)) << "the target's scale replaces amplitudeMaxSquach";
     EXPECT_EQ(s->AmplitudeMin(), Vec2(-0.9f, 0.9f));
