@@ -12,12 +12,14 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/ScreenButton.h"
 #include "engine/ui/ScreenUi.h"
+#include "game/actors/Fruit.h"
 #include "game/camera/LookAtCamera.h"
 #include "game/camera/SnapShadow.h"
 #include "game/input/PointerRay.h"
 #include "game/input/TouchEventManager.h"
 #include "game/input/Touchable.h"
 #include "game/level/LevelFinishGlobal.h"
+#include "game/sheep/Sheep.h"
 #include "support/TestEngine.h"
 
 #include <map>
@@ -189,6 +191,17 @@ TEST_P(EveryProp, EachTappableObjectAnswersATap) {
     });
     EXPECT_TRUE(notToys.empty()) << "props that are no toys: " << ::testing::PrintToString(notToys);
     EXPECT_GT(tappable.size(), 5u) << "a scene full of toys";
+    // Deepest first: a tap on a parent may change what its children answer (a tree drops its fruit).
+    std::stable_sort(tappable.begin(), tappable.end(),
+                     [](const Ref<SceneObject>& a, const Ref<SceneObject>& b) {
+                         auto depth = [](const SceneObject* o) {
+                             int d = 0;
+                             for (; o; o = o->parent())
+                                 ++d;
+                             return d;
+                         };
+                         return depth(a.get()) > depth(b.get());
+                     });
 
     std::vector<std::string> silent, unreachable;
     int answered = 0;
@@ -235,6 +248,40 @@ TEST_P(EveryProp, EachTappableObjectAnswersATap) {
     EXPECT_TRUE(unreachable.empty()) << "no tap reaches " << ::testing::PrintToString(unreachable);
     EXPECT_TRUE(silent.empty()) << "a tap changes nothing on " << ::testing::PrintToString(silent);
     EXPECT_GT(answered, 5);
+}
+
+class FruitTree : public EveryProp {};
+
+TEST_F(FruitTree, ATapDropsAFruitThatDyesTheSheepWalkingOverItIsEatenAndGrowsBackOnItsBranch) {
+    ASSERT_EQ(engine.loadSceneNow("level1"), "");
+    runFor(0.5);
+    SceneObject* tree = engine.scene()->find("Scenery/Tree6");
+    ASSERT_TRUE(tree);
+    std::vector<Fruit*> fruits;
+    tree->getComponentsInChildren(fruits);
+    ASSERT_FALSE(fruits.empty());
+    tree->sendMessage("OnTouch"); // as a tap on the trunk
+    Fruit* dropped = nullptr;
+    for (Fruit* f : fruits)
+        if (f->OnTheFloor) dropped = f;
+    ASSERT_TRUE(dropped);
+    runFor(1.5);
+    const Vec3 lying = dropped->object().position();
+    EXPECT_LT(lying.y, 0.5f) << "on the ground";
+
+    Sheep* sheep = engine.scene()->find("Flock/Sheep06")->getComponent<Sheep>();
+    ASSERT_TRUE(sheep);
+    sheep->object().setPosition({lying.x, sheep->object().position().y, lying.z});
+    runFor(0.5);
+    EXPECT_EQ(sheep->GetCurrentWhool(), "wool_pink");
+    EXPECT_EQ(sheep->object().find("Visuals")->getComponent<AnimationController>()->currentState().name,
+              "Eating");
+    EXPECT_FALSE(dropped->myRenderer->enabled()) << "eaten";
+    EXPECT_TRUE(dropped->object().isDescendantOf(tree));
+    runFor(dropped->timeToRepop + 0.5);
+    EXPECT_TRUE(dropped->myRenderer->enabled());
+    EXPECT_FALSE(dropped->OnTheFloor);
+    EXPECT_TRUE(sameVector(dropped->object().localPosition(), dropped->originalPosition));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, EveryProp, ::testing::ValuesIn(shippedScenes()),
