@@ -56,24 +56,7 @@ void look(const SceneObject& o, Look& out) {
         look(*c, out);
 }
 
-// The sounds started anew: a source that plays from nearer its start than before.
-std::set<std::string> restartedSounds(const std::map<std::string, float>& before, const SceneObject& o) {
-    std::set<std::string> out;
-    auto visit = [&](auto&& self, const SceneObject& x) -> void {
-        int i = 0;
-        for (auto* s : x.getComponents<SoundSource>()) {
-            const std::string key = x.path() + " sound" + std::to_string(i++);
-            auto it = before.find(key);
-            if (s->isPlaying() && it != before.end() && s->time() + 1e-4f < it->second)
-                out.insert(x.path() + " sound");
-        }
-        for (auto& c : x.children())
-            self(self, *c);
-    };
-    visit(visit, o);
-    return out;
-}
-
+// Each sound source of the subtree: how far into its clip it plays (a huge number when silent).
 std::map<std::string, float> soundTimes(const SceneObject& o) {
     std::map<std::string, float> out;
     auto visit = [&](auto&& self, const SceneObject& x) -> void {
@@ -84,6 +67,15 @@ std::map<std::string, float> soundTimes(const SceneObject& o) {
             self(self, *c);
     };
     visit(visit, o);
+    return out;
+}
+
+// The sounds started anew since `before`: sources that play from nearer their start than then.
+std::set<std::string> restartedSounds(const std::map<std::string, float>& before, const SceneObject& o) {
+    std::set<std::string> out;
+    for (auto& [key, now] : soundTimes(o))
+        if (auto it = before.find(key); it != before.end() && now < 1e9f && now + 1e-4f < it->second)
+            out.insert(key);
     return out;
 }
 
