@@ -33,5 +33,6 @@ void addGround(Recipes& out);     // tiles
 void addInterface(Recipes& out);  // counter icons, buttons, marker, shadow, indicators
 void addParticles(Recipes& out);
 void addToys(Recipes& out); // haystack, signpost
+void addHouses(Recipes& out); // the barn seen inside
 
 } // namespace artgen
