@@ -32,7 +32,7 @@ void addMachines(Recipes& out);   // windmill, boat, train
 void addGround(Recipes& out);     // tiles
 void addInterface(Recipes& out);  // counter icons, buttons, marker, shadow, indicators
 void addParticles(Recipes& out);
-void addToys(Recipes& out); // haystack, signpost
+void addToys(Recipes& out);   // haystack, signpost
 void addHouses(Recipes& out); // the barn seen inside
 
 } // namespace artgen
