@@ -34,5 +34,6 @@ void addInterface(Recipes& out);  // counter icons, buttons, marker, shadow, ind
 void addParticles(Recipes& out);
 void addToys(Recipes& out);   // haystack, signpost
 void addHouses(Recipes& out); // the barn seen inside
+void addBarn(Recipes& out); // the barn that opens: the building and a door leaf
 
 } // namespace artgen

@@ -17,5 +17,7 @@ struct Sound {
 const std::vector<Sound>& allSounds();
 // The noises of tapped props (ToyArt.cpp).
 void addToySounds(std::vector<Sound>& out);
+// The wolf's sniff, snicker, snap and munch (its howl, growl and yelp are with the others).
+void addWolfSounds(std::vector<Sound>& out);
 
 } // namespace artgen
