@@ -245,7 +245,7 @@ TEST_F(ShippedLevels, AFullPenBarsItsGateAndShoosAwayASheepThatComesTooLate) {
     EXPECT_FALSE(shown("Pen/Entrance")) << "the send-to zone is off";
     EXPECT_TRUE(shown("Pen/GateBar"));
     EXPECT_EQ(at("Pen").getComponent<eng::AnimationController>()->currentState().name, "Full");
-    EXPECT_EQ(at("Pen/Gate/Body").getComponent<eng::SpriteRenderer>()->spriteName(), "gate_closed");
+    EXPECT_EQ(at("Pen/Gate/Body/Art").getComponent<eng::SpriteRenderer>()->spriteName(), "gate_closed");
     EXPECT_TRUE(second->AvailableForWhitle()) << "free to be led to another pen";
     EXPECT_LT(second->object().position().z, at("Pen").position().z - 3) << "it ran off, out of the pen";
 }
