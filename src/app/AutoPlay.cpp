@@ -3,8 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/input/InputRecording.h"
+#include "engine/nav/NavArea.h"
 #include "engine/nav/NavigationWorld.h"
 #include "engine/render/Camera.h"
+#include "game/actors/Boat.h"
+#include "game/actors/Vehicule.h"
 #include "game/leader/MoveCharacterOnClick.h"
 #include "game/leader/Whistle.h"
 #include "game/level/EnclosManager.h"
@@ -61,6 +64,8 @@ struct View {
     };
     std::vector<Pen> pens; // not yet full
     std::vector<eng::Behaviour*> wolves, barns;
+    std::vector<Boat*> boats;
+    std::vector<Sheep*> riding; // seated on a vehicle
     VictoryManager* victory = nullptr;
 };
 
@@ -135,11 +140,14 @@ private:
                     if (isFree(*s)) v.free.push_back(s);
                     if (s->st() == Sheep::Statut::Follow) ++v.following;
                     if (s->st() == Sheep::Statut::GoToEnclos) ++v.heading;
+                    if (s->st() == Sheep::Statut::Vehicule) v.riding.push_back(s);
                 } else if (auto* p = dynamic_cast<EnclosManager*>(b)) {
                     if (p->nbSheep < p->max)
                         v.pens.push_back({p, p->object().position(), p->max - p->nbSheep});
                 } else if (auto* vm = dynamic_cast<VictoryManager*>(b)) {
                     v.victory = vm;
+                } else if (auto* boat = dynamic_cast<Boat*>(b)) {
+                    v.boats.push_back(boat);
                 } else if (b->typeName() == "Wolf") {
                     v.wolves.push_back(b);
                 } else if (b->typeName() == "BarnManager") {
@@ -168,7 +176,7 @@ private:
         return j.is_number_integer() ? j.get<int>() : 0;
     }
 
-    void act(eng::Engine& engine, const View& v, double now) {
+    void act(eng::Engine& engine, View& v, double now) {
         if (!v.shepherd) return;
         const Vec3 me = v.shepherd->object().position();
 
@@ -201,6 +209,9 @@ private:
             }
         }
 
+        if (!v.boats.empty() && !v.pens.empty() && ferry(engine, v, *v.boats.front(), chain, places, now))
+            return;
+
         const int enough = std::max(1, std::min({places, room, int(v.free.size()) + chain}));
         if (chain > 0 && (chain >= enough || v.free.empty()) && !v.pens.empty()) {
             // The pen with the most room, its way in; the shepherd walks through it towards the inside.
@@ -218,11 +229,131 @@ private:
         nextTap_ = now + kTapEvery;
     }
 
+    // Which bank of a ferry's crossing a point is on: the sign along the way from its first landing to
+    // its second.
+    static float bank(const Boat& b, const Vec3& p) {
+        const Vec3 a = b.destination_A->position(), c = b.destination_B->position();
+        return glm::dot(Vec2(p.x - (a.x + c.x) / 2, p.z - (a.z + c.z) / 2), Vec2(c.x - a.x, c.z - a.z));
+    }
+
+    // A river between the flock and the pens: sheep board the ferry on their bank, it is tapped across,
+    // the shepherd walks round (the bridge is for shepherds), the riders are tapped off on the pens'
+    // bank, and the ferry is called back for the next load. True when it acted.
+    bool ferry(eng::Engine& engine, View& v, Boat& boat, int chain, int places, double now) {
+        if (!boat.destination_A || !boat.destination_B) return false;
+        const Vec3 me = v.shepherd->object().position();
+        const float penSide = bank(boat, v.pens.front().pen->object().position());
+        auto sameSide = [&](const Vec3& p, float side) { return bank(boat, p) * side > 0; };
+        std::vector<Sheep*> near, far; // free sheep on the pens' bank, on the other
+        for (Sheep* s : v.free)
+            (sameSide(s->object().position(), penSide) ? near : far).push_back(s);
+        if (far.empty() && v.riding.empty()) return false;
+        const Vec3 at = boat.object().position();
+        const bool moored = !boat.isOn;
+        const bool boatOnPenSide = sameSide(at, penSide);
+        Vehicule* seats = boat.vehicule.get();
+        int room = 0;
+        if (seats)
+            for (auto& h : seats->hotspots)
+                room += int(h.hotspotSheepPosition.size()) - h.nbSheep;
+
+        // The riders, landed on the pens' bank: tap them off, then lead them home.
+        if (!v.riding.empty() && moored && boatOnPenSide) {
+            if (!sameSide(me, penSide) || flat(me, at) > 5)
+                return walkTo(engine, v, landingOn(boat, penSide), now), true;
+            for (Sheep* r : v.riding)
+                if (auto p = onScreen(engine, r->object().position() + Vec3(0, 0.4f, 0)))
+                    return tap(engine, *p, now), true;
+            return false;
+        }
+        // Sheep on the pens' bank (tapped off earlier, or the chain): the ordinary way home.
+        if (!near.empty() && sameSide(me, penSide)) {
+            v.free = near;
+            return false;
+        }
+        if (far.empty() && chain == 0) {
+            // Only riders left, the ferry still on the far bank or sailing: bring it over.
+            if (moored && !boatOnPenSide) return tapBoat(engine, v, boat, -penSide, now);
+            if (!sameSide(me, penSide)) return walkTo(engine, v, landingOn(boat, penSide), now), true;
+            return nextTap_ = now + kTapEvery, true;
+        }
+        // Sheep on the far bank: the shepherd goes over, gathers a ferry load and walks it on board.
+        if (!sameSide(me, -penSide)) return walkTo(engine, v, landingOn(boat, -penSide), now), true;
+        if (!moored || boatOnPenSide) {
+            // Called over from this bank (it is in view across the water).
+            if (moored && v.riding.empty()) return tapBoat(engine, v, boat, -penSide, now);
+            if (moored && !v.riding.empty()) return false; // handled above once the shepherd is there
+            return nextTap_ = now + kTapEvery, true;       // sailing: wait for it
+        }
+        const int load = std::max(1, std::min({room, places, int(far.size()) + chain}));
+        if (room > 0 && chain < load && !far.empty()) {
+            Sheep* nearest = far.front();
+            for (Sheep* s : far)
+                if (flat(s->object().position(), me) < flat(nearest->object().position(), me)) nearest = s;
+            return walkTo(engine, v, nearest->object().position(), now), true;
+        }
+        if (chain > 0 && room > 0) {
+            // Into the boarding zone on this bank: the chain walks in after the shepherd.
+            Vec3 zone = at;
+            float best = std::numeric_limits<float>::max();
+            if (seats)
+                for (auto& h : seats->hotspots)
+                    for (auto& t : h.trigger)
+                        if (eng::Collider* c = t.get()) {
+                            Vec3 z = c->object().position();
+                            float d = -bank(boat, z) * penSide;
+                            if (d > 0 && flat(z, me) < best) best = flat(z, me), zone = z;
+                        }
+            return walkTo(engine, v, zone, now), true;
+        }
+        // Loaded (or nothing more to load): send it across.
+        if (!v.riding.empty()) return tapBoat(engine, v, boat, -penSide, now);
+        return false;
+    }
+
+    // The landing of the ferry on a bank.
+    static Vec3 landingOn(const Boat& b, float side) {
+        const Vec3 a = b.destination_A->position(), c = b.destination_B->position();
+        Vec3 l = bank(b, a) * side > 0 ? a : c;
+        // A little inland, where the shepherd can stand.
+        Vec3 d = l - (a + c) * 0.5f;
+        d.y = 0;
+        return l + (glm::length(d) > 0 ? glm::normalize(d) * 2.5f : Vec3(0));
+    }
+
+    bool tapBoat(eng::Engine& engine, const View& v, Boat& boat, float side, double now) {
+        const Vec3 at = boat.object().position();
+        if (auto p = onScreen(engine, at); p && flat(v.shepherd->object().position(), at) < 9) {
+            tap(engine, *p, now);
+            return true;
+        }
+        walkTo(engine, v, landingOn(boat, side), now);
+        return true;
+    }
+
+    // The next point of the shepherd's way to `goal` on the navigation mesh (round rivers, over bridges).
+    Vec3 wayTo(eng::Engine& engine, const Vec3& me, const Vec3& goal) {
+        const auto* nav = engine.scene()->system<eng::NavigationWorld>();
+        if (!nav || !nav->hasMesh()) return goal;
+        eng::NavHit a = nav->samplePosition(me, 3), b = nav->samplePosition(goal, 3);
+        if (!a.found || !b.found) return goal;
+        eng::NavRoute route;
+        const eng::NavMesh& mesh = nav->mesh();
+        if (!mesh.findRoute(a.polygon, a.position, b.polygon, b.position, mesh.walkFilter(true), 256, route))
+            return goal;
+        std::vector<Vec3> corners;
+        mesh.corners(a.position, route.end, route.polygons.data(), int(route.polygons.size()), corners);
+        for (const Vec3& c : corners)
+            if (flat(c, me) > 0.6f) return c;
+        return goal;
+    }
+
     // Taps the floor on the way to `goal`, at most kHop ahead, clear of sheep, on the navigation mesh.
     void walkTo(eng::Engine& engine, const View& v, Vec3 goal, double now) {
         const Vec3 me = v.shepherd->object().position();
         if (flat(me, lastSeen_) > kStuckDistance) lastSeen_ = me, lastMoved_ = now;
         const bool stuck = now - lastMoved_ > kStuckTime && flat(me, goal) > 1.5f;
+        goal = wayTo(engine, me, goal);
         Vec3 to = goal - me;
         to.y = 0;
         float d = glm::length(to);
