@@ -154,12 +154,12 @@ std::string BenchBareWorld::build() {
     Bullet& b = *bullet_;
     b.world.setGravity(btVector3(0, -9.81f, 0));
     b.world.setForceUpdateAllAabbs(false);
-    const float h = BenchLevel::kSide / 2;
+    const float h = level_.side / 2;
     b.floorMesh.addTriangle({-h, 0, -h}, {h, 0, h}, {h, 0, -h});
     b.floorMesh.addTriangle({-h, 0, -h}, {-h, 0, h}, {h, 0, h});
     b.floorShape = std::make_unique<btBvhTriangleMeshShape>(&b.floorMesh, true);
     b.addStatic(b.floorShape.get(), btVector3(0, 0, 0), kScenery, 0, false);
-    const float t = BenchLevel::kWallThickness, span = BenchLevel::kSide + 2 * t, w = h + t / 2;
+    const float t = BenchLevel::kWallThickness, span = level_.side + 2 * t, w = h + t / 2;
     b.shapes.push_back(std::make_unique<btBoxShape>(btVector3(span / 2, BenchLevel::kWallHeight / 2, t / 2)));
     btCollisionShape* across = b.shapes.back().get();
     b.shapes.push_back(std::make_unique<btBoxShape>(btVector3(t / 2, BenchLevel::kWallHeight / 2, span / 2)));
@@ -183,7 +183,7 @@ std::string BenchBareWorld::build() {
     auto plane = [&](const BenchLevel::Rect& r, int area) {
         g.addPlane(world, {r.center.x, 0, r.center.y}, r.size, area, true);
     };
-    plane({{0, 0}, {BenchLevel::kSide, BenchLevel::kSide}}, 0);
+    plane({{0, 0}, {level_.side, level_.side}}, 0);
     plane(level_.river, kWater);
     for (auto& r : level_.ponds)
         plane(r, kWater);
