@@ -3,6 +3,8 @@
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereBoxPairs.h"
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -74,8 +76,8 @@ struct BenchBareWorld::Bullet {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    btTriangleMesh floorMesh;
-    std::unique_ptr<btBvhTriangleMeshShape> floorShape;
+    std::unique_ptr<btBoxShape> floorSlab;
+    std::unique_ptr<btCompoundShape> floorShape;
     btSphereShape sheepShape{kSheepRadius};
     btSphereShape whistleShape{kWhistleRadius};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
@@ -152,12 +154,16 @@ float BenchBareWorld::uniform(float a, float b) {
 std::string BenchBareWorld::build() {
     bullet_ = std::make_unique<Bullet>();
     Bullet& b = *bullet_;
+    eng::useSphereBoxPairs(b.dispatcher); // as the engine's world does
     b.world.setGravity(btVector3(0, -9.81f, 0));
     b.world.setForceUpdateAllAabbs(false);
     const float h = level_.side / 2;
-    b.floorMesh.addTriangle({-h, 0, -h}, {h, 0, h}, {h, 0, -h});
-    b.floorMesh.addTriangle({-h, 0, -h}, {-h, 0, h}, {h, 0, h});
-    b.floorShape = std::make_unique<btBvhTriangleMeshShape>(&b.floorMesh, true);
+    // The floor as the engine makes a Plane collider: a slab whose top face is the plane.
+    const float slab = eng::MeshCollider::kPlaneThickness / 2;
+    b.floorSlab = std::make_unique<btBoxShape>(btVector3(h, slab, h));
+    b.floorShape = std::make_unique<btCompoundShape>(false, 1);
+    b.floorShape->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, -slab, 0)),
+                                b.floorSlab.get());
     b.addStatic(b.floorShape.get(), btVector3(0, 0, 0), kScenery, 0, false);
     const float t = BenchLevel::kWallThickness, span = level_.side + 2 * t, w = h + t / 2;
     b.shapes.push_back(std::make_unique<btBoxShape>(btVector3(span / 2, BenchLevel::kWallHeight / 2, t / 2)));

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsEvents.h"
 #include "engine/physics/RaySearch.h"
+#include "engine/physics/SphereBoxPairs.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
@@ -51,6 +52,7 @@ SystemRegistrar registrar(0, [](Scene& s) { return std::make_unique<PhysicsWorld
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), settings_(scene.engine().settings()) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    useSphereBoxPairs(*dispatcher_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     filter_ = std::make_unique<PairFilter>();

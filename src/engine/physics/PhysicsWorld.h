@@ -58,7 +58,7 @@ public:
     // trigger zones count as `triggers` says. Rays see transforms written and colliders switched up to the
     // moment of the call; a layer changed at run time counts from the next step, as for collisions.
     // A ray that starts inside a sphere, box or capsule passes out of it unseen; mesh faces stop rays
-    // from either side.
+    // from either side, a plane's from above at the plane and from below at the underside of its slab.
     std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kNoLimit,
                                       std::optional<uint32_t> layerMask = {},
                                       TriggerRays triggers = TriggerRays::FromSettings);

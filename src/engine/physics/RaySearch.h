@@ -49,6 +49,8 @@ private:
     void process(const btBroadphaseProxy* proxy);
     // `c` is nullptr for an object that is one collider (found from the object on a hit).
     void test(Collider* c, btCollisionObject* o, const btCollisionShape* shape, const btTransform& at);
+    // A box, solved exactly: the face the ray enters first.
+    void testBox(Collider* c, btCollisionObject* o, const btBoxShape& box, const btTransform& at);
     static void prefetchBelow(const btDbvtNode* node);
     static std::vector<Visit>& scratch();
 
