@@ -135,11 +135,13 @@ void PhysicsWorld::place(Collider& c, uint32_t serial) {
     o->setUserPointer(&c.proxy_);
     if (follower) {
         o->forceActivationState(DISABLE_DEACTIVATION);
+        layerIndexDirty_ = true;
         world_->addRigidBody(static_cast<btRigidBody*>(o.get()), filterGroup(c.proxy_),
                              filterMask(settings_, c.proxy_.layer));
         noteInMovingTree(*o);
     } else {
         o->forceActivationState(ISLAND_SLEEPING);
+        layerIndexDirty_ = true;
         world_->addCollisionObject(o.get(), filterGroup(c.proxy_), filterMask(settings_, c.proxy_.layer));
         noteInMovingTree(*o);
         wakeForOneStep(*o);
@@ -161,6 +163,7 @@ void PhysicsWorld::unplace(Collider& c, bool retire) {
     case Collider::Mode::Static:
     case Collider::Mode::Follower: {
         eraseValue(woken_, c.own_.get());
+        layerIndexDirty_ = true;
         world_->removeCollisionObject(c.own_.get());
         c.own_.reset();
         size_t i = c.ownIndex_;
@@ -288,6 +291,7 @@ void PhysicsWorld::takeOut(PhysicsBody& b) {
     b.dirty_ = true;
     forgetStaleBox(b);
     if (b.inBullet_) {
+        layerIndexDirty_ = true;
         world_->removeRigidBody(b.rigid_.get());
         b.inBullet_ = false;
     }
@@ -392,6 +396,7 @@ void PhysicsWorld::rebuild(PhysicsBody& b) {
     for (Collider* p : b.parts_)
         p->proxy_.layer = p->object().layer(); // what rays look at
     b.rigid_->setUserPointer(&b.proxy_);
+    layerIndexDirty_ = true;
     world_->addRigidBody(b.rigid_.get(), filterGroup(b.proxy_), filterMask(settings_, b.proxy_.layer));
     noteInMovingTree(*b.rigid_);
     b.applyGravity();
@@ -604,6 +609,25 @@ void PhysicsWorld::pushOwn(Collider& c) {
     updateAabb(*c.own_);
 }
 
+const std::vector<btCollisionObject*>* PhysicsWorld::fewHolding(uint32_t mask) {
+    if (layerIndexDirty_) {
+        for (auto& list : layerIndex_)
+            list.clear();
+        const btCollisionObjectArray& all = world_->getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i)
+            if (const btBroadphaseProxy* p = all[i]->getBroadphaseHandle()) {
+                const uint32_t g = uint32_t(p->m_collisionFilterGroup);
+                layerIndex_[(g & kByParts) ? kLayers : (g & kLayerBits)].push_back(all[i]);
+            }
+        layerIndexDirty_ = false;
+    }
+    few_ = layerIndex_[kLayers]; // bodies by parts may hold any layer
+    for (int layer = 0; layer < kLayers && few_.size() <= kFewObjects; ++layer)
+        if ((mask >> layer) & 1u)
+            few_.insert(few_.end(), layerIndex_[layer].begin(), layerIndex_[layer].end());
+    return few_.size() <= kFewObjects ? &few_ : nullptr;
+}
+
 void PhysicsWorld::wakeForOneStep(btCollisionObject& o) {
     // Static objects sleep so that bodies asleep on them cost nothing; one that moved or changed must
     // take part in one step for its pairs to be brought up to date.
@@ -618,6 +642,7 @@ void PhysicsWorld::refreshPairs(btCollisionObject& o) {
     o.getBroadphaseHandle()->m_collisionFilterGroup = filterGroup(p);
     o.getBroadphaseHandle()->m_collisionFilterMask = filterMask(settings_, p.layer);
     world_->refreshBroadphaseProxy(&o);
+    layerIndexDirty_ = true;
     noteInMovingTree(o);
     if (o.isStaticObject())
         wakeForOneStep(o);
@@ -699,7 +724,12 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     const bool hitTriggers =
         triggers == TriggerRays::FromSettings ? settings_.raysHitTriggers : triggers == TriggerRays::Hit;
     RaySearch search(from, to, mask, hitTriggers);
-    search.run(*broadphase_, treeLayers_);
+    // Most rays look for the floor: a handful of objects, cheaper to test one by one than to find in
+    // trees that hold the whole flock.
+    if (const std::vector<btCollisionObject*>* few = fewHolding(mask))
+        search.run(*few);
+    else
+        search.run(*broadphase_, treeLayers_);
     Collider* collider = search.collider();
     if (!collider) return std::nullopt;
 

@@ -94,6 +94,15 @@ void RaySearch::run(const btDbvtBroadphase& broadphase, const uint32_t treeLayer
     }
 }
 
+void RaySearch::run(const std::vector<btCollisionObject*>& objects) {
+    for (btCollisionObject* o : objects) {
+        const btBroadphaseProxy* p = o->getBroadphaseHandle();
+        const btVector3 bounds[2] = {p->m_aabbMin, p->m_aabbMax};
+        btScalar enter;
+        if (btRayAabb2(origin_, inverse_, signs_, bounds, enter, 0, reach())) process(p);
+    }
+}
+
 void RaySearch::prefetchBelow(const btDbvtNode* node) {
     if (node->isleaf()) {
         __builtin_prefetch(node->data);

@@ -22,6 +22,8 @@ public:
     // Looks through both trees of the broadphase, but not a tree whose `treeLayers` (a bit per layer it
     // may hold: moving tree, resting tree) has none the ray looks for.
     void run(const btDbvtBroadphase& broadphase, const uint32_t treeLayers[2]);
+    // Looks at these objects only, each whose box the ray enters (a short list: see PhysicsWorld).
+    void run(const std::vector<btCollisionObject*>& objects);
 
     // The collider hit, or nullptr.
     Collider* collider() const;
