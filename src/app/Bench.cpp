@@ -142,10 +142,10 @@ std::string measureGame(eng::Engine& engine, const BenchOptions& o, const BenchL
 }
 
 std::string measureBare(const BenchOptions& o, const BenchLevel& level, const eng::NavSettings& nav,
-                        float physicsStep, Row& row) {
+                        float physicsStep, float sleepAfter, Row& row) {
     const float dt = float(1.0 / o.fps);
     BenchMemory::release();
-    BenchBareWorld bare(level, nav, physicsStep, o.seed);
+    BenchBareWorld bare(level, nav, physicsStep, sleepAfter, o.seed);
     if (std::string err = bare.build(); !err.empty()) return err;
     bare.frame(dt);
     const BenchMemory before = BenchMemory::now();
@@ -327,7 +327,9 @@ int runBench(eng::Engine& engine, const BenchOptions& o) {
                     return std::cerr << "bench meadow: " << err << "\n", 2;
                 }
                 if (o.bare)
-                    if (std::string err = measureBare(o, level, nav, physicsStep, row); !err.empty())
+                    if (std::string err =
+                            measureBare(o, level, nav, physicsStep, engine.settings().sleepAfter, row);
+                        !err.empty())
                         return std::cerr << "bare baseline: " << err << "\n", 2;
                 printRow(row);
                 for (const std::string& e : errors)

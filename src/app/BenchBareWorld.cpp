@@ -135,8 +135,9 @@ struct BenchBareWorld::Sheep {
 };
 
 BenchBareWorld::BenchBareWorld(const BenchLevel& level, const eng::NavSettings& nav, float physicsStep,
-                               uint64_t seed)
-    : level_(level), navSettings_(nav), physicsStep_(physicsStep), random_(seed * 2654435761u + 1) {}
+                               float sleepAfter, uint64_t seed)
+    : level_(level), navSettings_(nav), physicsStep_(physicsStep), sleepAfter_(sleepAfter),
+      random_(seed * 2654435761u + 1) {}
 
 BenchBareWorld::~BenchBareWorld() {
     dtFreeCrowd(crowd_);
@@ -296,6 +297,7 @@ void BenchBareWorld::step() {
         btTransform(btQuaternion::getIdentity(), btVector3(at[0] - heading_[0], 0.4f, at[2] - heading_[1])));
     b.whistle->setActivationState(ACTIVE_TAG); // for this step, so its pairs are brought up to date
     b.world.updateSingleAabb(b.whistle);
+    gDeactivationTime = sleepAfter_; // Bullet's, for every world at once
     b.world.stepSimulation(physicsStep_, 0, physicsStep_);
     b.whistle->setActivationState(ISLAND_SLEEPING);
     zonesTouched();

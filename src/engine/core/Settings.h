@@ -41,6 +41,7 @@ public:
     Vec3 gravity{0, -9.81f, 0};  // units/s²
     bool raysHitTriggers = true; // whether rays stop at trigger zones
     int rayIgnoreLayer = 2;      // rays skip this layer unless a mask names it
+    float sleepAfter = 2;        // seconds a body must stay (nearly) still before it falls asleep
 
     // A raw section of the project file; null when absent.
     const Json& section(const std::string& name) const;

@@ -22,8 +22,8 @@ namespace {
 // How this world tags the behaviours it watches on their objects.
 constexpr int kWatchBody = 1, kWatchCollider = 2;
 
-// Bodies slower than this for two seconds fall asleep (units/s, radians/s). Bullet's defaults are high
-// enough to freeze a slowly rolling ball.
+// Bodies slower than this for the project's `sleepAfter` seconds fall asleep (units/s, radians/s).
+// Bullet's defaults are high enough to freeze a slowly rolling ball.
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 
@@ -691,6 +691,7 @@ void PhysicsWorld::physicsStep(Scene&, float dt) {
     }
     staleBoxes_.clear();
     staleLayers_ = 0;
+    gDeactivationTime = settings_.sleepAfter; // Bullet keeps it for every world at once
     world_->stepSimulation(dt, 0, dt);
     countTreeLayers();
     for (btCollisionObject* o : woken_)
