@@ -164,7 +164,9 @@ public:
     static constexpr float kJumpImpulse = 500;
 
 private:
-    dtPolyRef groundHint_ = 0;            // polygon of the last ground check, which speeds up the next
+    dtPolyRef groundHint_ = 0; // polygon of the last ground check, which speeds up the next
+    std::weak_ptr<eng::AnimatorController> speedIndexOf_; // the animator asset speedIndex_ belongs to
+    int speedIndex_ = -1;                                 // its "speed" parameter
 
     void SheepWaiting();
     void Move();
