@@ -620,12 +620,16 @@ const std::vector<btCollisionObject*>* PhysicsWorld::fewHolding(uint32_t mask) {
                 layerIndex_[(g & kByParts) ? kLayers : (g & kLayerBits)].push_back(all[i]);
             }
         layerIndexDirty_ = false;
+        fewFor_.reset();
     }
+    if (fewFor_ == mask) return fewFits_ ? &few_ : nullptr; // the floor rays of a frame ask alike
+    fewFor_ = mask;
     few_ = layerIndex_[kLayers]; // bodies by parts may hold any layer
     for (int layer = 0; layer < kLayers && few_.size() <= kFewObjects; ++layer)
         if ((mask >> layer) & 1u)
             few_.insert(few_.end(), layerIndex_[layer].begin(), layerIndex_[layer].end());
-    return few_.size() <= kFewObjects ? &few_ : nullptr;
+    fewFits_ = few_.size() <= kFewObjects;
+    return fewFits_ ? &few_ : nullptr;
 }
 
 void PhysicsWorld::wakeForOneStep(btCollisionObject& o) {

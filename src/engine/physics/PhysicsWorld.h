@@ -165,7 +165,9 @@ private:
     static constexpr size_t kFewObjects = 16;
     std::vector<btCollisionObject*> layerIndex_[kLayers + 1];
     bool layerIndexDirty_ = true;
-    std::vector<btCollisionObject*> few_; // scratch of fewHolding
+    std::vector<btCollisionObject*> few_; // what fewHolding found last, for the mask fewFor_
+    std::optional<uint32_t> fewFor_;
+    bool fewFits_ = false;
 };
 
 } // namespace eng
