@@ -26,6 +26,10 @@ constexpr int kWatchBody = 1, kWatchCollider = 2;
 // Bullet's defaults are high enough to freeze a slowly rolling ball.
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
+// Moves written back to the scene are at least this long (squared: a micrometre) or this turn (the
+// cosine of about three hundredths of a degree); below that the object keeps its pose.
+constexpr float kStillSquared = 1e-12f;
+constexpr float kStillDot = 0.9999999f;
 
 btTransform poseOf(const SceneObject& o) {
     return toBt(o.position(), o.rotation());
@@ -662,7 +666,14 @@ void PhysicsWorld::writeBack() {
         SceneObject& o = b->object();
         const btTransform& t = b->rigid_->getWorldTransform();
         const Quat rotation = toQuat(t.getRotation());
-        o.setPositionAndRotation(toVec3(t.getOrigin()) - rotation * b->offset_, rotation);
+        const Vec3 position = toVec3(t.getOrigin()) - rotation * b->offset_;
+        // An awake body at rest only trembles by far less than a micrometre a step: its object, and
+        // the dozen below it, keep their poses (and nobody has to bring them up to date).
+        if (o.poseVersion() == b->poseSeen_ &&
+            glm::dot(position - o.position(), position - o.position()) < kStillSquared &&
+            std::abs(glm::dot(rotation, o.rotation())) >= kStillDot)
+            return;
+        o.setPositionAndRotation(position, rotation);
         b->poseSeen_ = o.poseVersion();
         for (Collider* p : b->parts_)
             p->poseSeen_ = p->object().poseVersion();
