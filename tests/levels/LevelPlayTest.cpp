@@ -26,7 +26,6 @@ using Route = test::PlayScript::Route;
 // Screen points of the buttons, at the headless frame size (the reference size of the screen UI).
 constexpr float kMenuLevel1[2] = {240, 340};
 constexpr float kMenuLevel2[2] = {440, 340};
-constexpr float kMenuLevel5[2] = {1040, 340};
 constexpr float kVictoryHomeBesideNext[2] = {520, 155};
 constexpr float kVictoryHomeAlone[2] = {640, 155};
 
@@ -193,6 +192,9 @@ TEST_F(Level1Play, TheWholeFlockIsLedThroughTheGateIntoThePenAndTheVictoryShows)
     EXPECT_EQ(count(run.second.log, "info Pen is full"), 1u);
     EXPECT_TRUE(shown(run.won, "Victory"));
     EXPECT_EQ(fieldsOf(run.won, "Pen/Icons/I9", "SpriteRenderer")["sprite"], "icon_sheep_full");
+    // The walks crossed the snowfield, and the follow camera framed them.
+    EXPECT_NE(run.second.log.find("Display Snow FX"), std::string::npos);
+    EXPECT_TRUE(fieldsOf(run.won, "Main Camera", "FollowObject").is_object());
 }
 
 TEST_F(Level1Play, TheVictoryHomeButtonLeadsToAMenuThatShowsAndCelebratesTheWin) {
@@ -212,7 +214,7 @@ TEST_F(Level1Play, NothingGoesWrongOnTheWay) {
         EXPECT_EQ(log->find(" error "), std::string::npos) << *log;
 }
 
-// --- level 2: two pens of six on either side of a river, mud on its banks ---
+// --- level 2: two pens of six on either side of a river, mud on its banks, a shepherd on each bank ---
 
 Route gate2(float x) {
     return {{x, -0.4f}, {x, 1.6f}, {0, 0, 1.2f}};
@@ -225,13 +227,9 @@ protected:
                                  {-9.5f, -9.5f}, {-5.5f, -8},     {-5.5f, -4.5f}};
         const Route sweepEast = {{10.5f, -3},   {13.5f, -4.5f}, {13.5f, -8.5f},
                                  {9.5f, -9.5f}, {5.5f, -8},     {5.5f, -4.5f}};
-        // Over the mud and through the river.
-        const Route toEast = {{-3.5f, -5.5f}, {0, -6.5f}, {3.5f, -6.5f}};
-        const Route toWest = {{3.5f, -6.5f}, {0, -6.5f}, {-3.5f, -5.5f}};
         const Route intoWest = Route{{-8.5f, -3.2f}} + gate2(-8.5f) + Route{{-5.5f, -1.8f}};
         const Route intoEast = Route{{8.5f, -3.2f}} + gate2(8.5f) + Route{{5.5f, -1.8f}};
         const Route west = sweepWest + intoWest, east = sweepEast + intoEast;
-        const Route westToEast = sweepWest + toEast + intoEast, eastToWest = sweepEast + toWest + intoWest;
         // Along the far edges and behind the pens.
         const Route roundWest = Route{{-8, -1.5f}, {-13.8f, -0.5f}, {-13.8f, 7.5f}, {-11, 9.8f},
                                       {-6, 9.8f},  {-4.6f, 6},      {-5, -1}} +
@@ -239,12 +237,18 @@ protected:
         const Route roundEast =
             Route{{8, -1.5f}, {13.8f, -0.5f}, {13.8f, 7.5f}, {11, 9.8f}, {6, 9.8f}, {4.6f, 6}, {5, -1}} +
             intoEast;
+        // Each shepherd minds its own bank; a tap on the one asleep across the river hands over.
         test::PlayScript s = startFromMenu(kMenuLevel2, -8, -3.5f);
+        s.setOtherShepherd(8, -3.5f);
         double t = kLevelStarts;
-        for (int lap = 0; lap < 2; ++lap)
-            for (const Route* r :
-                 {&west, &toEast, &east, &eastToWest, &westToEast, &roundEast, &toWest, &roundWest})
+        for (int lap = 0; lap < 3; ++lap) {
+            for (const Route* r : {&west, &roundWest})
                 t = s.walk(t, *r) + 0.3;
+            t = s.switchShepherd(t);
+            for (const Route* r : {&east, &roundEast})
+                t = s.walk(t, *r) + 0.3;
+            t = s.switchShepherd(t);
+        }
         run.play("level2", kVictoryHomeAlone, s, t);
     }
     static inline LevelRun run;
@@ -272,8 +276,9 @@ TEST_F(Level2Play, BothPensFillAcrossTheRiverAndTheSecondBringsTheVictory) {
     const double east = timeOf(run.second.log, "info EastPen is full");
     EXPECT_NEAR(std::max(west, east), run.victory, 0.05) << "the victory comes with the second full pen";
     EXPECT_TRUE(shown(run.won, "Victory"));
-    // The shepherd waded across the river.
-    EXPECT_NE(run.second.log.find("Display Water FX"), std::string::npos);
+    // The shepherds took turns: a tap on the one asleep across the river woke it.
+    EXPECT_GE(count(run.second.log, "info Hit Shepherd2"), 1u);
+    EXPECT_GE(count(run.second.log, "info Hit Shepherd\n"), 1u);
 }
 
 TEST_F(Level2Play, TheMenuAfterwardsShowsOnlyTheSecondLevelWon) {
@@ -290,8 +295,100 @@ TEST_F(Level2Play, NothingGoesWrongOnTheWay) {
         EXPECT_EQ(log->find(" error "), std::string::npos) << *log;
 }
 
+// --- level 4: the wolf's wood, a barn whose doors let sheep out, a pen of ten with its gate at z = -1 ---
+
+constexpr float kMenuLevel4[2] = {840, 340};
+constexpr float kBarnDoor[2] = {-10, 1.1f}; // a ground point just behind the doors: a tap there hits them
+
+Route gate4() {
+    return {{2, -3.2f}, {2, -1.4f}, {0, 0, 1.2f}};
+}
+
+class Level4Play : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The two sheep of the barn let out and led past the western wolf's hiding place, then sweeps
+        // of the meadow; the doors are tapped again after every lap for what the barn got back.
+        const Route wood = Route{{-5, -3},  {-8.5f, -2.5f}, {-10.5f, -1.5f}, {-11, 1.5f}, {-11, 4},
+                                 {0, 0, 2}, {-8, 5.5f},     {-4, 3.5f},      {-1, 0},     {0, -3.5f}} +
+                           gate4() + Route{{4.5f, -2.5f}};
+        const Route west = Route{{-3, -4},    {-7, -3}, {-11, -3.5f},   {-11.5f, -7}, {-10.5f, -9.5f},
+                                 {-7, -9.8f}, {-4, -8}, {-4.5f, -5.5f}, {0, -4.5f}} +
+                           gate4() + Route{{4.5f, -2.5f}};
+        const Route byTheBarn = Route{{-6, -2}, {-9, -2.5f}, {-11.5f, -1.5f}, {-8, -4.5f}, {-3, -4.5f}} +
+                                gate4() + Route{{-1, -2.5f}};
+        const Route east = Route{{5, -4},    {8, -3}, {11, -3.5f},   {11.5f, -7}, {10.5f, -9.5f},
+                                 {7, -9.8f}, {4, -8}, {4.5f, -5.5f}, {2, -4.5f}} +
+                           gate4() + Route{{-1, -2.5f}};
+        const Route round =
+            Route{{-4, -1},   {-8, -0.5f},  {-12, 2},     {-10, 5.5f}, {-5, 6},     {0, 5.5f}, {5, 6},
+                  {10, 5.5f}, {12, 2},      {12, -2},     {12.3f, -6}, {11, -9.8f}, {5, -10},  {0, -9.5f},
+                  {-5, -10},  {-11, -9.8f}, {-12.3f, -6}, {-9, -3},    {-3, -4}} +
+            gate4() + Route{{4.5f, -2.5f}};
+        test::PlayScript s = startFromMenu(kMenuLevel4, 0, -5);
+        s.tapWorld(kLevelStarts + 0.5, kBarnDoor[0], kBarnDoor[1]);
+        s.tapWorld(kLevelStarts + 3, kBarnDoor[0], kBarnDoor[1]);
+        double t = s.walk(kLevelStarts + 3.5, wood) + 0.3;
+        for (int lap = 0; lap < 4; ++lap) {
+            for (const Route* r : {&west, &byTheBarn, &east, &round})
+                t = s.walk(t, *r) + 0.3;
+            s.tapWorld(t, kBarnDoor[0], kBarnDoor[1]);
+            t += 0.5;
+        }
+        run.play("level4", kVictoryHomeAlone, s, t);
+    }
+    static inline LevelRun run;
+};
+
+TEST_F(Level4Play, AWolfStealsASheepTheBarnGivesAnotherAndThePenStillFills) {
+    ASSERT_EQ(run.first.status, 0) << run.first.output;
+    ASSERT_EQ(run.first.dumps[0]["scene"], "level4");
+    ASSERT_GT(run.victory, 0) << "no victory; the log:\n" << run.first.log;
+    ASSERT_EQ(run.second.status, 0) << run.second.output;
+    ASSERT_EQ(run.won["scene"], "level4");
+    const double stolen = timeOf(run.second.log.substr(0, run.second.log.find("Victory in")), " in Bran.");
+    ASSERT_GT(stolen, 0) << "a wolf got away with a sheep and the barn was asked for another";
+
+    const auto before = flock(run.first.dumps[0]);
+    const auto after = flock(run.won);
+    EXPECT_EQ(before.size(), 12u) << "ten in the meadow, two in the barn";
+    EXPECT_EQ(after.size(), 12u) << "one eaten, one more in its place";
+    size_t eaten = 0;
+    for (const auto& [path, s] : before)
+        if (!path.starts_with("Barn/") && !after.count(path)) ++eaten;
+    EXPECT_GE(eaten, 1u);
+
+    const json& pen = fieldsOf(run.won, "Pen", "EnclosManager");
+    EXPECT_EQ(pen["nbSheep"], 10);
+    size_t fromTheBarn = 0;
+    for (const json& counted : pen["mySheep"]) {
+        const std::string name = counted.get<std::string>();
+        EXPECT_EQ(after.at(name).first, "Enclos") << name;
+        // A sheep the barn made goes by its kind's name alone.
+        if (name == "SheepWhite" || name == "SheepBlack" || name == "SheepPink") ++fromTheBarn;
+    }
+    EXPECT_GE(fromTheBarn, 1u) << "sheep let out of the barn were led in too";
+    EXPECT_EQ(count(run.second.log, "info Pen is full"), 1u);
+    EXPECT_TRUE(shown(run.won, "Victory"));
+}
+
+TEST_F(Level4Play, TheMenuAfterwardsShowsTheFourthLevelWon) {
+    ASSERT_EQ(run.second.status, 0) << run.second.output;
+    ASSERT_EQ(run.menu["scene"], "menu");
+    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level4/Won"));
+    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level4/Celebration"));
+    EXPECT_FALSE(shown(run.menu, "Menu/Levels/Level1/Won"));
+}
+
+TEST_F(Level4Play, NothingGoesWrongOnTheWay) {
+    for (const std::string* log : {&run.first.log, &run.second.log})
+        EXPECT_EQ(log->find(" error "), std::string::npos) << *log;
+}
+
 // --- level 5: the river crossing. The flock starts on the near bank, both pens stand on the far one;
 // sheep cross only on the ferry, the shepherd by the footbridge they shy away from ---
+
+constexpr float kMenuLevel5[2] = {1040, 340};
 
 class Level5Play : public ::testing::Test {
 protected:
@@ -299,13 +396,13 @@ protected:
     static constexpr float kMoored = 2.125f, kFerryZ = -3;
 
     static double tapFerry(test::PlayScript& s, double t, float x) {
-        s.tapAt(t, x + 1.25f, 0.12f, kFerryZ - 0.85f); // the end of the hull, clear of the riders
+        s.tapWorld(t, x + 1.25f, kFerryZ - 0.85f, 0.12f); // the end of the hull, clear of the riders
         return t + 0.3;
     }
     static double tapRidersOff(test::PlayScript& s, double t, float x) {
         for (float z : {kFerryZ - 0.35f, kFerryZ + 0.35f})
             for (float dx : {-0.8f, 0.0f, 0.8f}) {
-                s.tapAt(t, x + dx, 0.75f, z);
+                s.tapWorld(t, x + dx, z, 0.75f);
                 t += 0.5;
             }
         return t + 1;
@@ -347,7 +444,7 @@ protected:
         t = tapFerry(s, t, kMoored);
         t = walkSlowly(s, t, toNearBank);
         for (float x : {-11.4f, -10.85f, -10.15f, -9.6f}) {
-            s.tapAt(t, x, 1, 7.5f);
+            s.tapWorld(t, x, 7.5f, 1);
             t += 0.5;
         }
         t = s.walk(t, Route{{-9, 4},

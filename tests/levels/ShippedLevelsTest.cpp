@@ -12,6 +12,7 @@
 #include "game/actors/Locomotive.h"
 #include "game/actors/Vehicule.h"
 #include "game/camera/CameraManager.h"
+#include "game/camera/FollowObject.h"
 #include "game/camera/LookAtCamera.h"
 #include "game/camera/SnapShadow.h"
 #include "game/level/EnclosManager.h"
@@ -85,6 +86,7 @@ TEST_F(ShippedLevels, TheMenuShowsAMarkerPerWonLevelCelebratesTheLastWonAndCrown
         {"just after winning level 1", {0}, 0},
         {"after winning level 2 and entering another level", {0, 1}, -1},
         {"after winning all five, level 2 last", {0, 1, 2, 3, 4}, 1},
+        {"just after winning level 4", {3}, 3},
         {"after winning all five, level 5 last", {0, 1, 2, 3, 4}, 4},
     };
     for (const Case& c : cases) {
@@ -96,7 +98,7 @@ TEST_F(ShippedLevels, TheMenuShowsAMarkerPerWonLevelCelebratesTheLastWonAndCrown
         load("menu");
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(shown(level(i + 1) + "/Won"), c.won.count(i) > 0) << i;
-        for (int i : {0, 1, 4})
+        for (int i : {0, 1, 3, 4})
             EXPECT_EQ(shown(level(i + 1) + "/Celebration"), i == c.last) << i;
         EXPECT_EQ(shown("Menu/Finished"), c.won.size() == 5);
         EXPECT_EQ(shown("Menu/Title"), c.won.size() < 5);
@@ -116,7 +118,7 @@ TEST_F(ShippedLevels, ALevelButtonSquashesThenLoadsItsLevelAndTheOtherButtonsSto
 
 TEST_F(ShippedLevels, ALockedLevelShakesAndLaunchesNothing) {
     load("menu");
-    for (int i = 3; i <= 4; ++i) {
+    for (int i : {3}) {
         click(level(i) + "/Face");
         frames(1);
         EXPECT_EQ(at(level(i)).getComponent<eng::AnimationController>()->currentState().name, "Shake") << i;
@@ -131,7 +133,7 @@ TEST_F(ShippedLevels, TheBackKeyQuitsFromTheMenuAndReturnsToItFromALevel) {
     engine.input().queueButton("Cancel");
     frames(1);
     EXPECT_TRUE(engine.quitRequested());
-    for (const char* name : {"level1", "level2", "level5"}) {
+    for (const char* name : {"level1", "level2", "level4", "level5"}) {
         load(name);
         engine.input().queueButton("Cancel");
         frames(2);
@@ -155,6 +157,7 @@ TEST_F(ShippedLevels, TheVictoryScreenCoversThePlayAndLeadsHomeOrOnToTheNextLeve
     const Case cases[] = {{"level1", "Home", "menu"},
                           {"level1", "Next", "level2"},
                           {"level2", "Home", "menu"},
+                          {"level4", "Home", "menu"},
                           {"level5", "Home", "menu"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.button);
@@ -177,10 +180,13 @@ TEST_F(ShippedLevels, EachLevelHoldsItsFlockPensOfTheRightSizeAVictoryAndALimite
         std::vector<std::string> pens;
         std::vector<int> capacity;
         size_t sheep;
+        bool followCamera;
     };
-    const Case cases[] = {{"level1", 0, {"Pen"}, {10}, 10},
-                          {"level2", 1, {"WestPen", "EastPen"}, {6, 6}, 12},
-                          {"level5", 4, {"NearPen", "FarPen"}, {5, 5}, 12}};
+    const Case cases[] = {
+        {"level1", 0, {"Pen"}, {10}, 10, true},
+        {"level2", 1, {"WestPen", "EastPen"}, {6, 6}, 12, false},
+        {"level4", 3, {"Pen"}, {10}, 12, false},
+        {"level5", 4, {"NearPen", "FarPen"}, {5, 5}, 12, false}}; // ten in the meadow, two in the barn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         fresh();
@@ -208,17 +214,25 @@ TEST_F(ShippedLevels, EachLevelHoldsItsFlockPensOfTheRightSizeAVictoryAndALimite
         EXPECT_EQ(sheep.size(), c.sheep);
         for (Sheep* s : sheep) {
             EXPECT_NE(s->look.get(), nullptr) << s->object().name() << " finds its billboard";
+            if (!s->enabled()) continue; // held in a barn, out of play
             auto* shadow = s->object().getComponent<SnapShadow>();
             ASSERT_NE(shadow, nullptr);
             EXPECT_TRUE(shadow->Shadow->activeInHierarchy()) << "there is floor under " << s->object().name();
             EXPECT_NEAR(shadow->Shadow->position().y, 0.01f, 1e-3f);
         }
-        auto cameras = all<CameraManager>();
-        ASSERT_EQ(cameras.size(), 1u);
-        EXPECT_NE(cameras[0]->_limitCornerBottomLeft.get(), nullptr);
-        EXPECT_NE(cameras[0]->_limitCornerTopRight.get(), nullptr);
-        EXPECT_EQ(cameras[0]->target.get(), &at("Shepherd"));
-        EXPECT_EQ(cameras[0]->magnets.size(), c.pens.size()) << "a magnet by every pen";
+        // One camera behaviour frames the play: the calm follow camera, or the manager with its magnets.
+        auto managers = all<CameraManager>();
+        auto followers = all<FollowObject>();
+        ASSERT_EQ(managers.size() + followers.size(), 1u);
+        EXPECT_EQ(followers.size(), c.followCamera ? 1u : 0u);
+        for (CameraManager* m : managers) {
+            EXPECT_NE(m->_limitCornerBottomLeft.get(), nullptr);
+            EXPECT_NE(m->_limitCornerTopRight.get(), nullptr);
+            EXPECT_EQ(m->target.get(), &at("Shepherd"));
+            EXPECT_EQ(m->magnets.size(), c.pens.size()) << "a magnet by every pen";
+        }
+        for (FollowObject* f : followers)
+            EXPECT_EQ(f->target.get(), &at("Shepherd")); // its borders are checked at load
         EXPECT_TRUE(errors().empty()) << errors().front();
     }
 }
