@@ -182,11 +182,10 @@ TEST_F(ShippedLevels, EachLevelHoldsItsFlockPensOfTheRightSizeAVictoryAndALimite
         size_t sheep;
         bool followCamera;
     };
-    const Case cases[] = {
-        {"level1", 0, {"Pen"}, {10}, 10, true},
-        {"level2", 1, {"WestPen", "EastPen"}, {6, 6}, 12, false},
-        {"level4", 3, {"Pen"}, {10}, 12, false},
-        {"level5", 4, {"NearPen", "FarPen"}, {5, 5}, 12, false}}; // ten in the meadow, two in the barn
+    const Case cases[] = {{"level1", 0, {"Pen"}, {10}, 10, true},
+                          {"level2", 1, {"WestPen", "EastPen"}, {6, 6}, 12, false},
+                          {"level4", 3, {"Pen"}, {10}, 12, false}, // ten in the meadow, two in the barn
+                          {"level5", 4, {"NearPen", "FarPen"}, {5, 5}, 12, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         fresh();
@@ -288,7 +287,7 @@ TEST_F(ShippedLevels, AFullPenBarsItsGateAndShoosAwayASheepThatComesTooLate) {
     EXPECT_FALSE(shown("Pen/Entrance")) << "the send-to zone is off";
     EXPECT_TRUE(shown("Pen/GateBar"));
     EXPECT_EQ(at("Pen").getComponent<eng::AnimationController>()->currentState().name, "Full");
-    EXPECT_EQ(at("Pen/Gate/Body").getComponent<eng::SpriteRenderer>()->spriteName(), "gate_closed");
+    EXPECT_EQ(at("Pen/Gate/Body/Art").getComponent<eng::SpriteRenderer>()->spriteName(), "gate_closed");
     EXPECT_TRUE(second->AvailableForWhitle()) << "free to be led to another pen";
     EXPECT_LT(second->object().position().z, at("Pen").position().z - 3) << "it ran off, out of the pen";
 }
