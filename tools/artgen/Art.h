@@ -32,5 +32,6 @@ void addMachines(Recipes& out);   // windmill, boat, train
 void addGround(Recipes& out);     // tiles
 void addInterface(Recipes& out);  // counter icons, buttons, marker, shadow, indicators
 void addParticles(Recipes& out);
+void addWorkshop(Recipes& out);   // scarecrow, paint puddles, belt, shearing tufts
 
 } // namespace artgen

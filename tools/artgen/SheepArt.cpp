@@ -28,6 +28,7 @@ const Wool kWools[] = {
     {"pink", hex("#f8a9cb"), hex("#e07fa8")},   {"blue", hex("#8fcaf3"), hex("#5fa6db")},
     {"yellow", hex("#ffe37b"), hex("#e9c44a")}, {"green", hex("#a2e08c"), hex("#74bf5c")},
     {"purple", hex("#c9a6f0"), hex("#a27fd6")}, {"orange", hex("#ffba72"), hex("#ea9344")},
+    {"red", hex("#f2665e"), hex("#cf4038")},    {"teal", hex("#42c2b4"), hex("#23998c")},
 };
 
 // A leg from the hip to the foot, with a darker hoof.
