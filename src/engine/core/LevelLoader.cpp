@@ -261,7 +261,28 @@ bool fillObject(FileReader& r, const Json& j, SceneObject& obj, bool overriding,
     }
     if (j.contains("children")) {
         r.loc = {path, ""};
-        if (!readObjectList(r, j["children"], &obj, path)) return false;
+        if (overriding) {
+            // Over a template instance, an entry named like one of the template's children changes that
+            // child (a black fleece on the sheep's visuals); any other entry adds a child.
+            const Json& list = j["children"];
+            if (!list.is_array()) return r.fail("\"children\": expected an array of objects");
+            const size_t fromTemplate = obj.childCount();
+            for (size_t i = 0; i < list.size(); ++i) {
+                SceneObject* same = nullptr;
+                if (list[i].is_object() && list[i].contains("name") && list[i]["name"].is_string() &&
+                    !list[i].contains("template"))
+                    for (size_t k = 0; k < fromTemplate && !same; ++k)
+                        if (obj.child(k)->name() == list[i]["name"].get<std::string>()) same = obj.child(k);
+                if (same) {
+                    r.loc = {path + "/" + same->name(), ""};
+                    if (!fillObject(r, list[i], *same, true, nullptr)) return false;
+                } else if (!buildObject(r, list[i], &obj, path, i)) {
+                    return false;
+                }
+            }
+        } else if (!readObjectList(r, j["children"], &obj, path)) {
+            return false;
+        }
     }
     return true;
 }

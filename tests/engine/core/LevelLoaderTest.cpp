@@ -219,6 +219,30 @@ TEST_F(LoaderTest, TemplatesInstantiateWithOverridesAndTheirOwnRelativePaths) {
     EXPECT_EQ(live->position(), Vec3(0, 0, 3));
 }
 
+TEST_F(LoaderTest, AnInstanceChangesATemplateChildOfTheSameNameAndAddsOthers) {
+    auto dir = test::tempDir("childtemplates");
+    std::filesystem::create_directories(dir / "templates");
+    std::ofstream(dir / "templates" / "lamp.json") << R"({"name": "Lamp",
+        "children": [{"name": "Glow", "children": [{"name": "Bulb", "position": [0, 1, 0],
+            "components": [{"type": "Gadget", "fields": {"label": "warm", "count": 1}}]}]}]})";
+    engine.assets().folders.insert(engine.assets().folders.begin(), dir);
+    Json level = Json::parse(R"({"objects": [
+        {"template": "lamp", "name": "Blue", "children": [
+            {"name": "Glow", "children": [{"name": "Bulb", "components": [{"type": "Gadget", "fields": {"label": "cold"}}]}]},
+            {"name": "Switch"}]},
+        {"template": "lamp", "name": "Plain"}]})");
+    ASSERT_EQ(load(level), "");
+    SceneObject* bulb = loaded->find("Blue/Glow/Bulb");
+    ASSERT_NE(bulb, nullptr);
+    EXPECT_EQ(loaded->find("Blue")->childCount(), 2u) << "Glow changed, Switch added";
+    EXPECT_EQ(loaded->find("Blue/Glow")->childCount(), 1u);
+    ASSERT_EQ(bulb->getComponents<Gadget>().size(), 1u);
+    EXPECT_EQ(bulb->getComponent<Gadget>()->label, "cold");
+    EXPECT_EQ(bulb->getComponent<Gadget>()->count, 1) << "what the instance leaves alone stays";
+    EXPECT_EQ(bulb->localPosition(), Vec3(0, 1, 0));
+    EXPECT_EQ(loaded->find("Plain/Glow/Bulb")->getComponent<Gadget>()->label, "warm");
+}
+
 TEST_F(LoaderTest, ABrokenTemplateIsReportedWhenALevelNamesIt) {
     auto dir = test::tempDir("badtemplate");
     std::filesystem::create_directories(dir / "templates");
