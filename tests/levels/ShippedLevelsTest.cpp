@@ -103,15 +103,16 @@ TEST_F(ShippedLevels, ALevelButtonSquashesThenLoadsItsLevelAndTheOtherButtonsSto
     click(level(2) + "/Face");
     frames(1);
     EXPECT_EQ(at(level(2)).getComponent<eng::AnimationController>()->currentState().name, "Launch");
-    EXPECT_FALSE(at(level(1) + "/Face").getComponent<eng::ScreenButton>()->enabled()) << "no second launch";
-    EXPECT_FALSE(at(level(2) + "/Face").getComponent<eng::ScreenButton>()->enabled());
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(at(level(i) + "/Face").getComponent<eng::ScreenButton>()->enabled())
+            << "no second launch";
     EXPECT_NEAR(untilSceneChanges(2), 0.45, 2.0 / 60);
     EXPECT_EQ(engine.scene()->name(), "level2");
 }
 
 TEST_F(ShippedLevels, ALockedLevelShakesAndLaunchesNothing) {
     load("menu");
-    for (int i = 3; i <= 5; ++i) {
+    for (int i = 4; i <= 5; ++i) {
         click(level(i) + "/Face");
         frames(1);
         EXPECT_EQ(at(level(i)).getComponent<eng::AnimationController>()->currentState().name, "Shake") << i;
@@ -126,7 +127,7 @@ TEST_F(ShippedLevels, TheBackKeyQuitsFromTheMenuAndReturnsToItFromALevel) {
     engine.input().queueButton("Cancel");
     frames(1);
     EXPECT_TRUE(engine.quitRequested());
-    for (const char* name : {"level1", "level2"}) {
+    for (const char* name : {"level1", "level2", "level3"}) {
         load(name);
         engine.input().queueButton("Cancel");
         frames(2);
@@ -147,8 +148,10 @@ TEST_F(ShippedLevels, TheVictoryScreenCoversThePlayAndLeadsHomeOrOnToTheNextLeve
         const char* button;
         const char* leadsTo;
     };
-    const Case cases[] = {
-        {"level1", "Home", "menu"}, {"level1", "Next", "level2"}, {"level2", "Home", "menu"}};
+    const Case cases[] = {{"level1", "Home", "menu"},
+                          {"level1", "Next", "level2"},
+                          {"level2", "Home", "menu"},
+                          {"level3", "Home", "menu"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.button);
         load(c.scene);
@@ -172,7 +175,8 @@ TEST_F(ShippedLevels, EachLevelHoldsItsFlockPensOfTheRightSizeAVictoryAndALimite
         size_t sheep;
     };
     const Case cases[] = {{"level1", 0, {"Pen"}, {10}, 10},
-                          {"level2", 1, {"WestPen", "EastPen"}, {6, 6}, 12}};
+                          {"level2", 1, {"WestPen", "EastPen"}, {6, 6}, 12},
+                          {"level3", 2, {"WestPen", "EastPen"}, {6, 6}, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         fresh();

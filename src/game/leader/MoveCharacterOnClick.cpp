@@ -51,6 +51,8 @@ void MoveCharacterOnClick::describe(eng::ClassBuilder<MoveCharacterOnClick>& c) 
     c.state("hitFloor", &MoveCharacterOnClick::hitFloor);
     c.field("mudFxTimeOn", &MoveCharacterOnClick::mudFxTimeOn, "seconds; default 10");
     c.state("currentLayer", &MoveCharacterOnClick::currentLayer, "area mask under the character");
+    c.op("MoveToPosition", &MoveCharacterOnClick::MoveToPosition, {"destination"});
+    c.op("MouseDown", &MoveCharacterOnClick::MouseDown);
 }
 ENG_REGISTER(MoveCharacterOnClick)
 

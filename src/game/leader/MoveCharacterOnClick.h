@@ -8,6 +8,8 @@
 //
 // Ground kinds by navigation area mask: 8 snow, 32 water, 64 mud, anything else ordinary ground.
 // Switching an emitter on or off changes its emission only.
+//
+// Operations: MoveToPosition, MouseDown
 
 #include "engine/anim/AnimationController.h"
 #include "engine/audio/SoundClip.h"

@@ -81,6 +81,11 @@ void DownloadData::describe(eng::ClassBuilder<DownloadData>& c) {
         if (!(d.connectTimeout > 0) || !(d.timeout > 0)) return "connectTimeout and timeout must be above 0";
         return {};
     });
+    c.op("GetPreviousHash", &DownloadData::GetPreviousHash, {"path"});
+    c.op("WriteData", &DownloadData::WriteData, {"data", "path"});
+    c.op("CalculateMD5Hash", &DownloadData::CalculateMD5Hash, {"input"});
+    c.op("PreLoad", &DownloadData::PreLoad);
+    c.op("PlaceImages", &DownloadData::PlaceImages, {"split"});
 }
 ENG_REGISTER(DownloadData)
 

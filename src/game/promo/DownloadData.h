@@ -13,6 +13,8 @@
 // a broken or non-picture body) leaves its file as it was; the fingerprint is written only once every
 // picture the catalogue names is in the cache, and removed before a changed catalogue's first picture
 // is written, so an interrupted refresh is tried again at the next start. Files are replaced whole.
+//
+// Operations: GetPreviousHash, WriteData, CalculateMD5Hash, PreLoad, PlaceImages
 
 #include "engine/core/Registry.h"
 #include "game/promo/PromoReplies.h"

@@ -5,6 +5,7 @@
 // Operations: OnColliderEnter, OnColliderStay
 
 #include "engine/core/Registry.h"
+#include "engine/physics/Collider.h"
 
 class SetSheepModificator : public eng::Behaviour {
 public:
@@ -14,10 +15,10 @@ public:
     bool resetEffectDurationWhenSheepStay = false; // level data: staying renews the effect
     float effectDuration = 2;                      // level data: "in seconds"; default 2
 
-    // Applies the effect to `oth`, then switches the zone's own object off if asked.
-    void OnColliderEnter(eng::SceneObject* oth);
+    // Applies the effect to the object of `oth`, then switches the zone's own object off if asked.
+    void OnColliderEnter(eng::Collider* oth);
     // Applies the effect again when staying renews it.
-    void OnColliderStay(eng::SceneObject* oth);
+    void OnColliderStay(eng::Collider* oth);
 
 protected:
     virtual void SetEffect(eng::SceneObject* pObj) = 0;

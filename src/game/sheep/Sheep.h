@@ -8,6 +8,11 @@
 // What its object carries (level data): the tag "Sheep", a sphere collider and a physics body on the
 // object itself, an animation controller with the float "speed" and the state "Eating" on a child
 // (the visuals), and the layers "Sheep" and "SheepFollow" in the project settings.
+//
+// Operations: AttachTo, ReleaseFollow, AvailableForWhitle, Escape, GoToPosition, Eat, EnterAspiration,
+// Operations: ExitAspiration, Jump, LittleJump, InitSheepWaiting, OnTouch, OnRelease, Burn, CheckFx, SetFxOn,
+// Operations: DisableFX, SheepWaiting, Move, DelayActivationCollider, GetCurrentWhool, ApplyNewWhool,
+// Operations: ApplyNewWhoolDelay, ApplyDelayWhool, SpeedReduce
 
 #include "engine/anim/AnimationController.h"
 #include "engine/audio/SoundClip.h"

@@ -133,3 +133,20 @@ TEST_F(Zones, ABalloonMovesOnlyForHitsBelowAForceOfTen) {
     balloon->Hit({0, 5, 1});
     EXPECT_FLOAT_EQ(body->velocity().y, 0) << "pushed along the ground only";
 }
+
+TEST_F(Zones, ASheepPutToSleepOnItsWayIntoAPenWalksOnWhenItWakes) {
+    Sheep* s = sheep("S", {0, 0, 0});
+    eng::SceneObject* aim = zone("Aim", {0, 0, 0});
+    auto* sleep = zone("Sleep", {0, 0, 0})->addComponent<SheepSleepMode>();
+    sleep->Aim = aim;
+    sleep->distance = 10;
+    step();
+    s->GoToPosition({0, 8});
+    step(10);
+    aim->setPosition({0, 0, -30});
+    step(5);
+    ASSERT_FALSE(s->enabled());
+    aim->setPosition({0, 0, 0});
+    step(250);
+    EXPECT_GT(s->object().position().z, 5.0f) << "walked on to its point";
+}
