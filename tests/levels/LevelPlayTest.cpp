@@ -323,7 +323,7 @@ protected:
             intoEast;
         test::PlayScript s = startFromMenu(kMenuLevel3, -3, -6);
         double t = kLevelStarts;
-        for (int lap = 0; lap < 3; ++lap)
+        for (int lap = 0; lap < 4; ++lap)
             for (const Route* r : {&west, &east, &westToEast, &roundEast, &eastToWest, &roundWest})
                 t = s.walk(t, *r) + 0.3;
         run.play("level3", kVictoryHomeAlone, s, t);
