@@ -321,10 +321,24 @@ protected:
         const Route roundEast =
             Route{{8, -0.5f}, {13.8f, 0.5f}, {13.8f, 8.5f}, {11, 10}, {6, 10}, {4.4f, 7}, {4.6f, 0}} +
             intoEast;
+        // First the sheep nearby, through the yellow and blue puddles and then over the belt, and a
+        // look at the shearing house while it works on them.
+        const Route dyeAndShear = {{-4.5f, -2.5f}, {-6.5f, -0.5f}, {-2, 0.5f},   {0, -1},        {-2.5f, -4},
+                                   {-6, -6.8f},    {-6, -10.2f},   {-9, -10.2f}, {-9.5f, -6.5f}, {0, 0, 4}};
+        // The middle of the south side, between the belt and the clover.
+        const Route southSweep = {{-1, -5},       {3, -6.5f}, {8.5f, -7}, {8.5f, -10},
+                                  {3.5f, -10.2f}, {0.5f, -8}, {1.5f, -4}};
+        const Route south = southSweep + intoEast;
+        // Once the east pen is full, what is gathered on the east side goes west.
+        const Route eastThenWest = sweepEast + toWest + intoWest,
+                    southThenWest = southSweep + toWest + intoWest;
         test::PlayScript s = startFromMenu(kMenuLevel3, -3, -6);
-        double t = kLevelStarts;
-        for (int lap = 0; lap < 4; ++lap)
-            for (const Route* r : {&west, &east, &westToEast, &roundEast, &eastToWest, &roundWest})
+        double t = s.walk(kLevelStarts, dyeAndShear) + 0.3;
+        for (const Route* r : {&west, &east, &south, &westToEast, &roundEast, &eastToWest, &roundWest})
+            t = s.walk(t, *r) + 0.3;
+        for (int lap = 0; lap < 3; ++lap)
+            for (const Route* r :
+                 {&west, &eastThenWest, &southThenWest, &westToEast, &roundEast, &eastToWest, &roundWest})
                 t = s.walk(t, *r) + 0.3;
         run.play("level3", kVictoryHomeAlone, s, t);
     }
