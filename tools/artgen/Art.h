@@ -32,6 +32,7 @@ void addMachines(Recipes& out);   // windmill, boat, train
 void addGround(Recipes& out);     // tiles
 void addInterface(Recipes& out);  // counter icons, buttons, marker, shadow, indicators
 void addParticles(Recipes& out);
-void addWorkshop(Recipes& out);   // scarecrow, paint puddles, belt, shearing tufts
+void addWorkshop(Recipes& out); // scarecrow, paint puddles, belt, shearing tufts
+void addHouses(Recipes& out);   // the barn seen inside
 
 } // namespace artgen

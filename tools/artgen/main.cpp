@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     artgen::addInterface(recipes);
     artgen::addParticles(recipes);
     artgen::addWorkshop(recipes);
+    artgen::addHouses(recipes);
 
     nlohmann::ordered_json manifest = nlohmann::ordered_json::object();
     for (const auto& r : recipes) {
