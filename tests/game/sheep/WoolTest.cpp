@@ -7,6 +7,7 @@
 #include "game/sheep/ChangeWhool.h"
 #include "game/sheep/Shave.h"
 #include "game/sheep/SheepShortCut.h"
+#include "game/sheep/SpeedModificator.h"
 #include "game/sheep/Speedwalk.h"
 #include "game/sheep/WhoolDB.h"
 
@@ -334,4 +335,18 @@ TEST_F(Wool, AReducedSpeedSlowsTheWalkUntilItsTimeIsUp) {
     EXPECT_FALSE(slow->speedReduced()) << "its 0.5 s are used up";
     EXPECT_FLOAT_EQ(slow->SpeedReduce(2), 2);
     EXPECT_EQ(eng::getField(*slow, "isSpeedReduce"), false);
+}
+
+TEST_F(Wool, AModifierZoneUsedOnceSwitchesItselfOffAndLeavesTheSheepsPaceAlone) {
+    Sheep* s = dyeable("S", {0, 0, 0}, "wool_white");
+    auto* once = scene->createObject("Once")->addComponent<SpeedModificator>();
+    once->disableMySelfWhenTouchBySheep = true;
+    auto* again = scene->createObject("Again")->addComponent<SpeedModificator>();
+    step();
+    once->OnColliderEnter(&colliderOf(s));
+    again->OnColliderEnter(&colliderOf(s));
+    again->OnColliderStay(&colliderOf(s));
+    EXPECT_FALSE(once->object().activeSelf());
+    EXPECT_TRUE(again->object().activeSelf());
+    EXPECT_FALSE(s->speedReduced()) << "what a speed modifier does to a sheep is still open";
 }
