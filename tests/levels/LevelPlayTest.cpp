@@ -390,4 +390,94 @@ TEST_F(Level3Play, NothingGoesWrongOnTheWay) {
         EXPECT_EQ(log->find(" error "), std::string::npos) << *log;
 }
 
+// --- level 4: the wolf's wood, a barn whose doors let sheep out, a pen of ten with its gate at z = -1 ---
+
+constexpr float kMenuLevel4[2] = {840, 340};
+constexpr float kBarnDoor[2] = {-10, 1.1f}; // a ground point just behind the doors: a tap there hits them
+
+Route gate4() {
+    return {{2, -3.2f}, {2, -1.4f}, {0, 0, 1.2f}};
+}
+
+class Level4Play : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The two sheep of the barn let out and led past the western wolf's hiding place, then sweeps
+        // of the meadow; the doors are tapped again after every lap for what the barn got back.
+        const Route wood = Route{{-5, -3},  {-8.5f, -2.5f}, {-10.5f, -1.5f}, {-11, 1.5f}, {-11, 4},
+                                 {0, 0, 2}, {-8, 5.5f},     {-4, 3.5f},      {-1, 0},     {0, -3.5f}} +
+                           gate4() + Route{{4.5f, -2.5f}};
+        const Route west = Route{{-3, -4},    {-7, -3}, {-11, -3.5f},   {-11.5f, -7}, {-10.5f, -9.5f},
+                                 {-7, -9.8f}, {-4, -8}, {-4.5f, -5.5f}, {0, -4.5f}} +
+                           gate4() + Route{{4.5f, -2.5f}};
+        const Route byTheBarn = Route{{-6, -2}, {-9, -2.5f}, {-11.5f, -1.5f}, {-8, -4.5f}, {-3, -4.5f}} +
+                                gate4() + Route{{-1, -2.5f}};
+        const Route east = Route{{5, -4},    {8, -3}, {11, -3.5f},   {11.5f, -7}, {10.5f, -9.5f},
+                                 {7, -9.8f}, {4, -8}, {4.5f, -5.5f}, {2, -4.5f}} +
+                           gate4() + Route{{-1, -2.5f}};
+        const Route round =
+            Route{{-4, -1},   {-8, -0.5f},  {-12, 2},     {-10, 5.5f}, {-5, 6},     {0, 5.5f}, {5, 6},
+                  {10, 5.5f}, {12, 2},      {12, -2},     {12.3f, -6}, {11, -9.8f}, {5, -10},  {0, -9.5f},
+                  {-5, -10},  {-11, -9.8f}, {-12.3f, -6}, {-9, -3},    {-3, -4}} +
+            gate4() + Route{{4.5f, -2.5f}};
+        test::PlayScript s = startFromMenu(kMenuLevel4, 0, -5);
+        s.tapWorld(kLevelStarts + 0.5, kBarnDoor[0], kBarnDoor[1]);
+        s.tapWorld(kLevelStarts + 3, kBarnDoor[0], kBarnDoor[1]);
+        double t = s.walk(kLevelStarts + 3.5, wood) + 0.3;
+        for (int lap = 0; lap < 4; ++lap) {
+            for (const Route* r : {&west, &byTheBarn, &east, &round})
+                t = s.walk(t, *r) + 0.3;
+            s.tapWorld(t, kBarnDoor[0], kBarnDoor[1]);
+            t += 0.5;
+        }
+        run.play("level4", kVictoryHomeAlone, s, t);
+    }
+    static inline LevelRun run;
+};
+
+TEST_F(Level4Play, AWolfStealsASheepTheBarnGivesAnotherAndThePenStillFills) {
+    ASSERT_EQ(run.first.status, 0) << run.first.output;
+    ASSERT_EQ(run.first.dumps[0]["scene"], "level4");
+    ASSERT_GT(run.victory, 0) << "no victory; the log:\n" << run.first.log;
+    ASSERT_EQ(run.second.status, 0) << run.second.output;
+    ASSERT_EQ(run.won["scene"], "level4");
+    const double stolen = timeOf(run.second.log.substr(0, run.second.log.find("Victory in")), " in Bran.");
+    ASSERT_GT(stolen, 0) << "a wolf got away with a sheep and the barn was asked for another";
+
+    const auto before = flock(run.first.dumps[0]);
+    const auto after = flock(run.won);
+    EXPECT_EQ(before.size(), 12u) << "ten in the meadow, two in the barn";
+    EXPECT_EQ(after.size(), 12u) << "one eaten, one more in its place";
+    size_t eaten = 0;
+    for (const auto& [path, s] : before)
+        if (!path.starts_with("Barn/") && !after.count(path)) ++eaten;
+    EXPECT_GE(eaten, 1u);
+
+    const json& pen = fieldsOf(run.won, "Pen", "EnclosManager");
+    EXPECT_EQ(pen["nbSheep"], 10);
+    size_t fromTheBarn = 0;
+    for (const json& counted : pen["mySheep"]) {
+        const std::string name = counted.get<std::string>();
+        EXPECT_EQ(after.at(name).first, "Enclos") << name;
+        // A sheep the barn made goes by its kind's name alone.
+        if (name == "SheepWhite" || name == "SheepBlack" || name == "SheepPink") ++fromTheBarn;
+    }
+    EXPECT_GE(fromTheBarn, 1u) << "sheep let out of the barn were led in too";
+    EXPECT_EQ(count(run.second.log, "info Pen is full"), 1u);
+    EXPECT_TRUE(shown(run.won, "Victory"));
+}
+
+TEST_F(Level4Play, TheMenuAfterwardsShowsTheFourthLevelWon) {
+    ASSERT_EQ(run.second.status, 0) << run.second.output;
+    ASSERT_EQ(run.menu["scene"], "menu");
+    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level4/Won"));
+    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level4/Celebration"));
+    EXPECT_FALSE(shown(run.menu, "Menu/Levels/Level1/Won"));
+}
+
+TEST_F(Level4Play, NothingGoesWrongOnTheWay) {
+    for (const std::string* log : {&run.first.log, &run.second.log})
+        EXPECT_EQ(log->find(" error "), std::string::npos) << *log;
+}
+
 } // namespace

@@ -82,6 +82,7 @@ TEST_F(ShippedLevels, TheMenuShowsAMarkerPerWonLevelCelebratesTheLastWonAndCrown
         {"just after winning level 1", {0}, 0},
         {"after winning level 2 and entering another level", {0, 1}, -1},
         {"after winning all five, level 2 last", {0, 1, 2, 3, 4}, 1},
+        {"just after winning level 4", {3}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,7 +93,7 @@ TEST_F(ShippedLevels, TheMenuShowsAMarkerPerWonLevelCelebratesTheLastWonAndCrown
         load("menu");
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(shown(level(i + 1) + "/Won"), c.won.count(i) > 0) << i;
-        for (int i = 0; i < 2; ++i)
+        for (int i : {0, 1, 3})
             EXPECT_EQ(shown(level(i + 1) + "/Celebration"), i == c.last) << i;
         EXPECT_EQ(shown("Menu/Finished"), c.won.size() == 5);
         EXPECT_EQ(shown("Menu/Title"), c.won.size() < 5);
@@ -113,7 +114,7 @@ TEST_F(ShippedLevels, ALevelButtonSquashesThenLoadsItsLevelAndTheOtherButtonsSto
 
 TEST_F(ShippedLevels, ALockedLevelShakesAndLaunchesNothing) {
     load("menu");
-    for (int i = 4; i <= 5; ++i) {
+    for (int i : {5}) {
         click(level(i) + "/Face");
         frames(1);
         EXPECT_EQ(at(level(i)).getComponent<eng::AnimationController>()->currentState().name, "Shake") << i;
@@ -128,7 +129,7 @@ TEST_F(ShippedLevels, TheBackKeyQuitsFromTheMenuAndReturnsToItFromALevel) {
     engine.input().queueButton("Cancel");
     frames(1);
     EXPECT_TRUE(engine.quitRequested());
-    for (const char* name : {"level1", "level2", "level3"}) {
+    for (const char* name : {"level1", "level2", "level3", "level4"}) {
         load(name);
         engine.input().queueButton("Cancel");
         frames(2);
@@ -152,7 +153,8 @@ TEST_F(ShippedLevels, TheVictoryScreenCoversThePlayAndLeadsHomeOrOnToTheNextLeve
     const Case cases[] = {{"level1", "Home", "menu"},
                           {"level1", "Next", "level2"},
                           {"level2", "Home", "menu"},
-                          {"level3", "Home", "menu"}};
+                          {"level3", "Home", "menu"},
+                          {"level4", "Home", "menu"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.button);
         load(c.scene);
@@ -178,7 +180,8 @@ TEST_F(ShippedLevels, EachLevelHoldsItsFlockPensOfTheRightSizeAVictoryAndALimite
     };
     const Case cases[] = {{"level1", 0, {"Pen"}, {10}, 10, true},
                           {"level2", 1, {"WestPen", "EastPen"}, {6, 6}, 12, false},
-                          {"level3", 2, {"WestPen", "EastPen"}, {6, 6}, 12, false}};
+                          {"level3", 2, {"WestPen", "EastPen"}, {6, 6}, 12, false},
+                          {"level4", 3, {"Pen"}, {10}, 12, false}}; // ten in the meadow, two in the barn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         fresh();
@@ -206,6 +209,7 @@ TEST_F(ShippedLevels, EachLevelHoldsItsFlockPensOfTheRightSizeAVictoryAndALimite
         EXPECT_EQ(sheep.size(), c.sheep);
         for (Sheep* s : sheep) {
             EXPECT_NE(s->look.get(), nullptr) << s->object().name() << " finds its billboard";
+            if (!s->enabled()) continue; // held in a barn, out of play
             auto* shadow = s->object().getComponent<SnapShadow>();
             ASSERT_NE(shadow, nullptr);
             EXPECT_TRUE(shadow->Shadow->activeInHierarchy()) << "there is floor under " << s->object().name();

@@ -34,5 +34,6 @@ void addInterface(Recipes& out);  // counter icons, buttons, marker, shadow, ind
 void addParticles(Recipes& out);
 void addWorkshop(Recipes& out); // scarecrow, paint puddles, belt, shearing tufts
 void addHouses(Recipes& out);   // the barn seen inside
+void addBarn(Recipes& out);     // the barn that opens: the building and a door leaf
 
 } // namespace artgen

@@ -239,6 +239,7 @@ const std::vector<Sound>& allSounds() {
         s.push_back({"wolf_howl", howl()});
         s.push_back({"wolf_growl", growl()});
         s.push_back({"wolf_yelp", yelp()});
+        addWolfSounds(s);
         s.push_back({"click", click()});
         s.push_back({"pop", pop()});
         s.push_back({"fanfare", fanfare()});

@@ -15,5 +15,7 @@ struct Sound {
 
 // Every sound, made on first use.
 const std::vector<Sound>& allSounds();
+// The wolf's sniff, snicker, snap and munch (its howl, growl and yelp are with the others).
+void addWolfSounds(std::vector<Sound>& out);
 
 } // namespace artgen

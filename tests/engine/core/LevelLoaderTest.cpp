@@ -219,28 +219,51 @@ TEST_F(LoaderTest, TemplatesInstantiateWithOverridesAndTheirOwnRelativePaths) {
     EXPECT_EQ(live->position(), Vec3(0, 0, 3));
 }
 
-TEST_F(LoaderTest, AnInstanceChangesATemplateChildOfTheSameNameAndAddsOthers) {
-    auto dir = test::tempDir("childtemplates");
+TEST_F(LoaderTest, ATemplateBasedOnAnotherChangesItsComponentsAndNamedChildren) {
+    auto dir = test::tempDir("derived");
     std::filesystem::create_directories(dir / "templates");
-    std::ofstream(dir / "templates" / "lamp.json") << R"({"name": "Lamp",
-        "children": [{"name": "Glow", "children": [{"name": "Bulb", "position": [0, 1, 0],
-            "components": [{"type": "Gadget", "fields": {"label": "warm", "count": 1}}]}]}]})";
+    std::ofstream(dir / "templates" / "lamp.json") << R"({"name": "Lamp", "tag": "Finish",
+        "components": [{"type": "Gadget", "fields": {"label": "bulb", "target": "Glow/Ray", "count": 1}}],
+        "children": [{"name": "Glow", "children": [{"name": "Ray", "components": [
+                        {"type": "Gadget", "fields": {"label": "white"}}]}]}]})";
+    std::ofstream(dir / "templates" / "red_lamp.json") << R"({"name": "RedLamp", "template": "lamp",
+        "components": [{"type": "Gadget", "fields": {"count": 2}}],
+        "children": [{"name": "Glow", "children": [{"name": "Ray", "components": [
+                        {"type": "Gadget", "fields": {"label": "red"}}]}]},
+                     {"name": "Spark"}]})";
+    std::ofstream(dir / "templates" / "loop_a.json") << R"({"name": "A", "template": "loop_b"})";
+    std::ofstream(dir / "templates" / "loop_b.json") << R"({"name": "B", "template": "loop_a"})";
     engine.assets().folders.insert(engine.assets().folders.begin(), dir);
-    Json level = Json::parse(R"({"objects": [
-        {"template": "lamp", "name": "Blue", "children": [
-            {"name": "Glow", "children": [{"name": "Bulb", "components": [{"type": "Gadget", "fields": {"label": "cold"}}]}]},
-            {"name": "Switch"}]},
-        {"template": "lamp", "name": "Plain"}]})");
-    ASSERT_EQ(load(level), "");
-    SceneObject* bulb = loaded->find("Blue/Glow/Bulb");
-    ASSERT_NE(bulb, nullptr);
-    EXPECT_EQ(loaded->find("Blue")->childCount(), 2u) << "Glow changed, Switch added";
-    EXPECT_EQ(loaded->find("Blue/Glow")->childCount(), 1u);
-    ASSERT_EQ(bulb->getComponents<Gadget>().size(), 1u);
-    EXPECT_EQ(bulb->getComponent<Gadget>()->label, "cold");
-    EXPECT_EQ(bulb->getComponent<Gadget>()->count, 1) << "what the instance leaves alone stays";
-    EXPECT_EQ(bulb->localPosition(), Vec3(0, 1, 0));
-    EXPECT_EQ(loaded->find("Plain/Glow/Bulb")->getComponent<Gadget>()->label, "warm");
+    ASSERT_EQ(load(Json::parse(R"({"objects": [{"template": "red_lamp", "name": "R1",
+        "children": [{"name": "Glow", "position": [0, 2, 0]}]}]})")),
+              "");
+    SceneObject* r = loaded->find("R1");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->tag(), "Finish") << "from the base";
+    auto gadgets = r->getComponents<Gadget>();
+    ASSERT_EQ(gadgets.size(), 1u);
+    EXPECT_EQ(gadgets[0]->label, "bulb");
+    EXPECT_EQ(gadgets[0]->count, 2);
+    EXPECT_EQ(gadgets[0]->target.get(), loaded->find("R1/Glow/Ray"));
+    ASSERT_EQ(r->childCount(), 2u) << "a named child changes the base's child; a new name adds one";
+    EXPECT_EQ(r->child(1)->name(), "Spark");
+    SceneObject* ray = loaded->find("R1/Glow/Ray");
+    ASSERT_EQ(ray->getComponents<Gadget>().size(), 1u);
+    EXPECT_EQ(ray->getComponent<Gadget>()->label, "red");
+    EXPECT_EQ(loaded->find("R1/Glow")->localPosition(), Vec3(0, 2, 0)) << "the level's own change on top";
+
+    // Built at run time under its own name.
+    engine.newScene("live");
+    auto tpl = engine.assets().get<Template>("red_lamp");
+    ASSERT_TRUE(tpl);
+    SceneObject* live = engine.scene()->instantiate(*tpl, nullptr, {0, 0, 0}, Quat(1, 0, 0, 0));
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->name(), "RedLamp");
+    EXPECT_EQ(live->find("Glow/Ray")->getComponent<Gadget>()->label, "red");
+
+    std::string err;
+    EXPECT_FALSE(engine.assets().get<Template>("loop_a", &err));
+    EXPECT_NE(err.find("nest too deep"), std::string::npos) << err;
 }
 
 TEST_F(LoaderTest, ABrokenTemplateIsReportedWhenALevelNamesIt) {
