@@ -12,6 +12,7 @@
 #include "game/camera/LookAtCamera.h"
 #include "game/camera/SnapShadow.h"
 #include "game/level/EnclosManager.h"
+#include "game/level/LaunchLevel.h"
 #include "game/level/LevelFinishGlobal.h"
 #include "game/level/VictoryManager.h"
 #include "game/sheep/Sheep.h"
@@ -83,6 +84,7 @@ TEST_F(ShippedLevels, TheMenuShowsAMarkerPerWonLevelCelebratesTheLastWonAndCrown
         {"after winning level 2 and entering another level", {0, 1}, -1},
         {"after winning all five, level 2 last", {0, 1, 2, 3, 4}, 1},
         {"just after winning level 4", {3}, 3},
+        {"after winning all five, level 5 last", {0, 1, 2, 3, 4}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -93,7 +95,7 @@ TEST_F(ShippedLevels, TheMenuShowsAMarkerPerWonLevelCelebratesTheLastWonAndCrown
         load("menu");
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(shown(level(i + 1) + "/Won"), c.won.count(i) > 0) << i;
-        for (int i : {0, 1, 3})
+        for (int i : {0, 1, 3, 4})
             EXPECT_EQ(shown(level(i + 1) + "/Celebration"), i == c.last) << i;
         EXPECT_EQ(shown("Menu/Finished"), c.won.size() == 5);
         EXPECT_EQ(shown("Menu/Title"), c.won.size() < 5);
@@ -112,16 +114,20 @@ TEST_F(ShippedLevels, ALevelButtonSquashesThenLoadsItsLevelAndTheOtherButtonsSto
     EXPECT_EQ(engine.scene()->name(), "level2");
 }
 
-TEST_F(ShippedLevels, ALockedLevelShakesAndLaunchesNothing) {
+TEST_F(ShippedLevels, EveryLevelButtonLaunchesItsLevelAndSwitchesOffAllTheButtons) {
+    // All five levels are open: no button is left locked, and a tap on any one silences every one.
     load("menu");
-    for (int i : {5}) {
-        click(level(i) + "/Face");
-        frames(1);
-        EXPECT_EQ(at(level(i)).getComponent<eng::AnimationController>()->currentState().name, "Shake") << i;
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        auto* launcher = at(level(i)).getComponent<LaunchLevel>();
+        ASSERT_NE(launcher, nullptr);
+        EXPECT_EQ(launcher->levelToLauch, "level" + std::to_string(i));
+        std::set<const eng::SceneObject*> silenced;
+        for (auto& face : launcher->toDisable)
+            if (face) silenced.insert(&face->object());
+        for (int k = 1; k <= 5; ++k)
+            EXPECT_TRUE(silenced.count(&at(level(k) + "/Face"))) << k;
     }
-    runFor(1);
-    EXPECT_EQ(engine.scene()->name(), "menu");
-    EXPECT_FALSE(engine.quitRequested());
 }
 
 TEST_F(ShippedLevels, TheBackKeyQuitsFromTheMenuAndReturnsToItFromALevel) {
@@ -129,7 +135,7 @@ TEST_F(ShippedLevels, TheBackKeyQuitsFromTheMenuAndReturnsToItFromALevel) {
     engine.input().queueButton("Cancel");
     frames(1);
     EXPECT_TRUE(engine.quitRequested());
-    for (const char* name : {"level1", "level2", "level3", "level4"}) {
+    for (const char* name : {"level1", "level2", "level3", "level4", "level5"}) {
         load(name);
         engine.input().queueButton("Cancel");
         frames(2);
@@ -150,11 +156,9 @@ TEST_F(ShippedLevels, TheVictoryScreenCoversThePlayAndLeadsHomeOrOnToTheNextLeve
         const char* button;
         const char* leadsTo;
     };
-    const Case cases[] = {{"level1", "Home", "menu"},
-                          {"level1", "Next", "level2"},
-                          {"level2", "Home", "menu"},
-                          {"level3", "Home", "menu"},
-                          {"level4", "Home", "menu"}};
+    const Case cases[] = {{"level1", "Home", "menu"}, {"level1", "Next", "level2"},
+                          {"level2", "Home", "menu"}, {"level3", "Home", "menu"},
+                          {"level4", "Home", "menu"}, {"level5", "Home", "menu"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.button);
         load(c.scene);
@@ -181,7 +185,8 @@ TEST_F(ShippedLevels, EachLevelHoldsItsFlockPensOfTheRightSizeAVictoryAndALimite
     const Case cases[] = {{"level1", 0, {"Pen"}, {10}, 10, true},
                           {"level2", 1, {"WestPen", "EastPen"}, {6, 6}, 12, false},
                           {"level3", 2, {"WestPen", "EastPen"}, {6, 6}, 12, false},
-                          {"level4", 3, {"Pen"}, {10}, 12, false}}; // ten in the meadow, two in the barn
+                          {"level4", 3, {"Pen"}, {10}, 12, false}, // ten in the meadow, two in the barn
+                          {"level5", 4, {"NearPen", "FarPen"}, {5, 5}, 12, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         fresh();
@@ -245,7 +250,7 @@ TEST_F(ShippedLevels, AFullPenBarsItsGateAndShoosAwayASheepThatComesTooLate) {
     EXPECT_FALSE(shown("Pen/Entrance")) << "the send-to zone is off";
     EXPECT_TRUE(shown("Pen/GateBar"));
     EXPECT_EQ(at("Pen").getComponent<eng::AnimationController>()->currentState().name, "Full");
-    EXPECT_EQ(at("Pen/Gate/Body").getComponent<eng::SpriteRenderer>()->spriteName(), "gate_closed");
+    EXPECT_EQ(at("Pen/Gate/Body/Art").getComponent<eng::SpriteRenderer>()->spriteName(), "gate_closed");
     EXPECT_TRUE(second->AvailableForWhitle()) << "free to be led to another pen";
     EXPECT_LT(second->object().position().z, at("Pen").position().z - 3) << "it ran off, out of the pen";
 }

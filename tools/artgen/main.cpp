@@ -37,10 +37,12 @@ int main(int argc, char** argv) {
     artgen::addCharacters(recipes);
     artgen::addFarm(recipes);
     artgen::addMachines(recipes);
+    artgen::addVehicles(recipes);
     artgen::addGround(recipes);
     artgen::addInterface(recipes);
     artgen::addParticles(recipes);
     artgen::addWorkshop(recipes);
+    artgen::addToys(recipes);
     artgen::addHouses(recipes);
     artgen::addBarn(recipes);
 
