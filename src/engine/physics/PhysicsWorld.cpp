@@ -737,9 +737,11 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     const Vec3 dir = direction / length;
     const float reach = std::min(maxDistance, kLongestRay);
     const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
-    const bool hitTriggers =
-        triggers == TriggerRays::FromSettings ? settings_.raysHitTriggers : triggers == TriggerRays::Hit;
-    RaySearch search(from, to, mask, hitTriggers);
+    const uint32_t triggerLayers = triggers == TriggerRays::Hit ? ~0u
+                                   : triggers == TriggerRays::Ignore
+                                       ? 0u
+                                       : (settings_.raysHitTriggers ? ~0u : settings_.rayTriggerLayers);
+    RaySearch search(from, to, mask, triggerLayers);
     // Most rays look for the floor: a handful of objects, cheaper to test one by one than to find in
     // trees that hold the whole flock.
     if (const std::vector<btCollisionObject*>* few = fewHolding(mask))
