@@ -26,6 +26,14 @@ constexpr float kOffMesh = 0.3f;
 // How far the mesh is searched around a point.
 constexpr float kMeshSearch = 5.0f;
 
+// Whether a barn holds this object (its sheep sit under its display spots).
+bool inBarn(const eng::SceneObject& o) {
+    for (const eng::SceneObject* p = o.parent(); p; p = p->parent())
+        for (auto& b : p->behaviours())
+            if (b->typeName() == "BarnManager") return true;
+    return false;
+}
+
 std::string fmt(float v) {
     std::ostringstream s;
     s.precision(3);
@@ -123,9 +131,10 @@ private:
         for (eng::Behaviour* b : all) {
             if (auto* p = dynamic_cast<EnclosManager*>(b); p && p->object().activeInHierarchy())
                 pens.push_back(p);
-            // A held sheep has every behaviour switched off; the barn counts it.
-            if (auto* s = dynamic_cast<Sheep*>(b);
-                s && s->isActiveAndEnabled() && s->st() != Sheep::Statut::Enclos)
+            // The sheep a barn holds sit under it; the barn counts them. A dozing sheep is switched off
+            // but wakes when the shepherd comes: it counts.
+            if (auto* s = dynamic_cast<Sheep*>(b); s && s->object().activeInHierarchy() &&
+                                                   !inBarn(s->object()) && s->st() != Sheep::Statut::Enclos)
                 ++flock;
             if (b->typeName() == "BarnManager") {
                 eng::Json n = eng::getField(*b, "nbSheep");
@@ -169,7 +178,7 @@ private:
         for (eng::Behaviour* b : all) {
             if (!b->object().activeInHierarchy()) continue;
             if (auto* s = dynamic_cast<Sheep*>(b);
-                s && s->isActiveAndEnabled() && s->st() != Sheep::Statut::Enclos)
+                s && !inBarn(s->object()) && s->st() != Sheep::Statut::Enclos)
                 onMesh(nav, where(s->object(), "position"), s->object().position());
             if (auto* m = dynamic_cast<MoveCharacterOnClick*>(b))
                 onMesh(nav, where(m->object(), "position"), m->object().position());
