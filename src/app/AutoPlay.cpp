@@ -385,6 +385,30 @@ private:
             }
         }
 
+        // A sheep that hopped onto something other than a ferry (a cart, a train) rides there for good
+        // unless tapped off: fetch it while it still counts for the pens.
+        // A rider whose seat throws it off the walkable ground (over the level's edge) is left seated.
+        std::vector<Sheep*> ferried, stranded;
+        for (Sheep* s : v.riding) {
+            bool onFerry = false;
+            for (Boat* b : v.boats)
+                onFerry = onFerry || (b->vehicule && s->currentVehicule.get() == b->vehicule.get());
+            if (onFerry)
+                ferried.push_back(s);
+            else if (landsOnGround(engine, *s))
+                stranded.push_back(s);
+        }
+        v.riding = ferried;
+        if (!stranded.empty() && !v.pens.empty() && room > 0) {
+            Sheep* nearest = stranded.front();
+            for (Sheep* s : stranded)
+                if (flat(s->object().position(), me) < flat(nearest->object().position(), me)) nearest = s;
+            const Vec3 at = nearest->object().position();
+            if (auto p = onScreen(engine, at + Vec3(0, 0.4f, 0)); p && flat(me, at) < 5)
+                return tap(engine, *p, now);
+            return walkTo(engine, v, at, now);
+        }
+
         if (!v.boats.empty() && !v.pens.empty() && ferry(engine, v, *v.boats.front(), chain, places, now))
             return;
 
@@ -403,6 +427,28 @@ private:
             return walkTo(engine, v, nearest->object().position(), now);
         }
         nextTap_ = now + kTapEvery;
+    }
+
+    // Whether a rider tapped off its seat lands where sheep can walk: the throw of its seat group,
+    // followed along the ground, stays on the navigation mesh.
+    static bool landsOnGround(eng::Engine& engine, Sheep& s) {
+        auto* vehicle = dynamic_cast<Vehicule*>(s.currentVehicule.get());
+        const auto* nav = engine.scene()->system<eng::NavigationWorld>();
+        if (!vehicle || !nav || !nav->hasMesh()) return true;
+        for (const Vehicule::HotSpots& h : vehicle->hotspots) {
+            if (!h.itsMySheep(s)) continue;
+            Vec3 throwTo = h.outputForce;
+            throwTo.y = 0;
+            if (glm::length(throwTo) < 1e-3f) return true;
+            throwTo = glm::normalize(throwTo);
+            const Vec3 from = s.object().position();
+            for (float d : {2.0f, 4.0f, 6.0f, 8.0f}) {
+                eng::NavHit hit = nav->samplePosition(from + throwTo * d, 0.5f);
+                if (!hit.found) return false;
+            }
+            return true;
+        }
+        return true;
     }
 
     // Which bank of a ferry's crossing a point is on: the sign along the way from its first landing to
