@@ -518,51 +518,45 @@ protected:
         const Route toFarBank = {{-5.8f, 1}, {-5.8f, 5}, {-5.8f, 8}, {-2, 8},   {2, 8},
                                  {5.8f, 8},  {4.6f, 5},  {4.6f, 0},  {5.2f, -6}};
         const Route toNearBank = {{4.6f, 0}, {4.6f, 5}, {5.8f, 8}, {2, 8}, {-2, 8}, {-5.8f, 8}};
-        // Round the far landing, where the riders land.
-        const Route gather = {{5.5f, -4}, {8, -5.5f}, {10, -3.5f}, {7.5f, -2}, {6.5f, -4.5f}};
-
+        // Sweeps of the near bank: the south, the middle and the north-west round the hay cart.
+        const Route south = {{-8, -6}, {-11, -6}, {-12.5f, -9}, {-8, -10.3f}, {-5.5f, -8.5f}, {-5.5f, -5.5f}};
+        const Route middle = {{-7, 0}, {-10, 2.5f}, {-12.5f, 5.5f}, {-9, 6}, {-6, 3}, {-5.5f, -1}};
+        const Route west = {{-9, 4}, {-12.5f, 2}, {-12.5f, -3}, {-11, -7}, {-8, -5}, {-11, -2}, {-6, 0}};
+        // Round the far landing, where the riders land, and on into a pen; then a sweep of the far
+        // bank's south into the other pen. A full pen shoos the late ones away: the next sweep finds
+        // them again.
+        const Route gather = {{5.5f, -4}, {8, -5.5f}, {10, -3.5f}, {7.5f, -2}, {6.5f, -4.5f}, {9, -3}};
+        const Route sweepFar = {{8, -4},  {6, -7},     {6.5f, -10.3f}, {11, -10.3f}, {15, -9},
+                                {19, -7}, {19.5f, -3}, {17, -5},       {13, -5.5f},  {10, -4}};
+        const Route toNearPen = Route{{9, -3}} + pen5(9);
+        const Route toFarPen = Route{{14.5f, -3}} + pen5(16.5f);
         test::PlayScript s = startFromMenu(kMenuLevel5, -8, -4);
         double t = kLevelStarts;
-        t = s.walk(t, {{-11, -6}, {-12.5f, -9}, {-8, -10}, {-5.5f, -8.5f}, {-5.5f, -5.5f}});
+        t = s.walk(t, {{-8, -6}});
         t = tapFerry(s, t, kMoored); // called over from the far bank
-        t = s.walk(t, landing);
-        t = s.walk(t, Route{{-7, 0}, {-10, 2.5f}, {-12.5f, 5.5f}, {-9, 6}, {-6, 3}, {-5.5f, -1}} + landing);
-        t = tapFerry(s, t, -kMoored);
-        t = walkSlowly(s, t, toFarBank);
-        t = tapRidersOff(s, t, kMoored);
-        t = s.walk(t, gather + Route{{9, -3}} + pen5(9));
-        t = s.walk(t, Route{{11, -2}, {10, -5}, {7, -5}, {6, -2.5f}, {9, -3}} + pen5(9));
-        t = s.walk(t, Route{{12, -3}, {14.5f, -3}} + pen5(16.5f));
-
-        // Second crossing: the ferry goes back alone; riders of the hay cart are tapped off on the way.
-        t = s.walk(t, {{8, -4}, {5.2f, -4}});
-        t = tapFerry(s, t, kMoored);
-        t = walkSlowly(s, t, toNearBank);
-        for (float x : {-11.4f, -10.85f, -10.15f, -9.6f}) {
-            s.tapAt(t, x, 1, 7.5f);
-            t += 0.5;
+        // Each round fills the ferry on the near bank and empties it into the pens; riders of the hay
+        // cart are tapped off whenever the shepherd comes back over the bridge.
+        for (int round = 0; round < 5; ++round) {
+            if (round > 0) {
+                for (float x : {-11.4f, -10.85f, -10.15f, -9.6f}) {
+                    s.tapAt(t, x, 1, 7.5f);
+                    t += 0.5;
+                }
+                t = s.walk(t, west);
+            }
+            t = s.walk(t, south + landing);
+            t = s.walk(t, middle + landing);
+            t = tapFerry(s, t, -kMoored);
+            t = walkSlowly(s, t, toFarBank);
+            t = tapRidersOff(s, t, kMoored);
+            t = s.walk(t, gather + pen5(9));
+            t = s.walk(t, sweepFar + toFarPen);
+            t = s.walk(t, sweepFar + toNearPen);
+            t = s.walk(t, sweepFar + toFarPen);
+            t = s.walk(t, {{8, -4}, {5.2f, -4}});
+            t = tapFerry(s, t, kMoored); // back alone to the near landing
+            t = walkSlowly(s, t, toNearBank);
         }
-        t = s.walk(t, Route{{-9, 4},
-                            {-12.5f, 2},
-                            {-12.5f, -3},
-                            {-11, -7},
-                            {-13, -10},
-                            {-8, -10.3f},
-                            {-5.5f, -8},
-                            {-8, -5},
-                            {-11, -2},
-                            {-9, 2},
-                            {-6, 3},
-                            {-5.5f, -1}} +
-                          landing);
-        t = s.walk(t, Route{{-7, -6}, {-11, -5}, {-12.5f, 1}, {-12.5f, 8}, {-8, 9}, {-6, 4}, {-5.5f, -1}} +
-                          landing);
-        t = tapFerry(s, t, -kMoored);
-        t = walkSlowly(s, t, toFarBank);
-        t = tapRidersOff(s, t, kMoored);
-        t = s.walk(t, gather + Route{{12, -3}, {14.5f, -3}} + pen5(16.5f));
-        t = s.walk(t, Route{{18, -2}, {17, -5}, {12, -5}, {7, -5}, {6, -2.5f}, {12, -3}, {14.5f, -3}} +
-                          pen5(16.5f));
         run.play("level5", kVictoryHomeAlone, s, t);
     }
     static inline LevelRun run;

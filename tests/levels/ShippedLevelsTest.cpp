@@ -4,9 +4,13 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Engine.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/ScreenButton.h"
 #include "engine/ui/ScreenUi.h"
+#include "game/actors/Boat.h"
+#include "game/actors/Locomotive.h"
+#include "game/actors/Vehicule.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/FollowObject.h"
 #include "game/camera/LookAtCamera.h"
@@ -235,6 +239,44 @@ TEST_F(ShippedLevels, EachLevelHoldsItsFlockPensOfTheRightSizeAVictoryAndALimite
             EXPECT_EQ(f->target.get(), &at("Shepherd")); // its borders are checked at load
         EXPECT_TRUE(errors().empty()) << errors().front();
     }
+}
+
+TEST_F(ShippedLevels, TheRiverCrossingsTrainRunsItsLapsAndItsFerryTurnsItsThrowAtEachLanding) {
+    load("level5");
+    auto* train = at("Locomotive").getComponent<Locomotive>();
+    auto* smoke = at("Locomotive/Smoke").getComponent<eng::ParticleEmitter>();
+    const eng::Vec3 gap = at("Locomotive").position() - at("Wagon1").position();
+    EXPECT_FALSE(smoke->isEmitting());
+    train->OnTouch();
+    runFor(1);
+    EXPECT_TRUE(smoke->isEmitting()) << "the smoke follows the train's Move";
+    // A lap: out at the far tunnel, back in at the near one, and a halt at the station.
+    bool jumped = false;
+    float last = at("Locomotive").position().x;
+    for (int i = 0; i < 60 * 40 && train->_isOn; ++i) {
+        frames(1);
+        jumped |= at("Locomotive").position().x < last;
+        last = at("Locomotive").position().x;
+        ASSERT_LT(glm::distance(at("Locomotive").position() - at("Wagon1").position(), gap), 1e-3f);
+    }
+    EXPECT_TRUE(jumped);
+    EXPECT_FALSE(train->_isOn);
+    EXPECT_LT(glm::distance(at("Locomotive").position(), at("Railway/Stop").position()), train->dist + 0.1f);
+    frames(2);
+    EXPECT_FALSE(smoke->isEmitting());
+
+    auto* ferry = at("Ferry").getComponent<Boat>();
+    auto* seats = at("Ferry").getComponent<Vehicule>();
+    const float throwX = seats->hotspots[0].outputForce.x;
+    EXPECT_GT(throwX, 0) << "it starts at the far landing, throwing riders onto the far bank";
+    for (int crossing = 0; crossing < 2; ++crossing) {
+        ferry->OnTouch();
+        runFor(6);
+        EXPECT_FALSE(ferry->isOn);
+        EXPECT_NEAR(at("Ferry").position().x, crossing == 0 ? -2.1f : 2.1f, 0.1f);
+        EXPECT_EQ(seats->hotspots[0].outputForce.x, crossing == 0 ? -throwX : throwX);
+    }
+    EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
 TEST_F(ShippedLevels, AFullPenBarsItsGateAndShoosAwayASheepThatComesTooLate) {

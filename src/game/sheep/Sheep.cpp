@@ -549,8 +549,16 @@ void Sheep::onDisable() {
 // --- helpers ---
 
 void Sheep::setAnimSpeed(float v) {
-    static const std::string kSpeed = "speed"; // made once: every sheep sets it every frame
-    if (eng::AnimationController* a = animator.get()) a->setFloat(kSpeed, v);
+    eng::AnimationController* a = animator.get();
+    if (!a) return;
+    // Every sheep sets it every frame: by index, looked up again when the controller asset changes.
+    const std::shared_ptr<eng::AnimatorController>& asset = a->controller();
+    if (!asset) return a->setFloat("speed", v); // which reports the missing controller
+    if (speedIndexOf_.owner_before(asset) || asset.owner_before(speedIndexOf_)) {
+        speedIndexOf_ = asset;
+        speedIndex_ = a->floatIndex("speed");
+    }
+    a->setFloat(speedIndex_, v);
 }
 
 void Sheep::setLayerNamed(const char* name) {
