@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 
@@ -128,10 +129,16 @@ size_t PromoServer::requestCount() const {
     return requestCount_;
 }
 
+int PromoServer::peakConcurrency() const {
+    std::lock_guard lock(mutex_);
+    return peakAnswering_;
+}
+
 void PromoServer::clearRequests() {
     std::lock_guard lock(mutex_);
     requests_.clear();
     requestCount_ = 0;
+    peakAnswering_ = answering_;
 }
 
 void PromoServer::handle(const std::string& path, const std::string& target, const std::string& platform,
@@ -141,6 +148,11 @@ void PromoServer::handle(const std::string& path, const std::string& target, con
     requests_.push_back(target.substr(0, kRequestLogEntry));
     if (requests_.size() > kRequestLog) requests_.pop_front();
     ++requestCount_;
+    peakAnswering_ = std::max(peakAnswering_, ++answering_);
+    struct Done {
+        int& answering;
+        ~Done() { --answering; } // the lock is held again whenever the reply is done
+    } done{answering_};
 
     if (auto f = faults_.find(path); f != faults_.end()) {
         Fault fault = f->second;

@@ -68,6 +68,8 @@ public:
     std::vector<std::string> requests() const;
     // Every request served since the start (or the last clearRequests), forgotten ones included.
     size_t requestCount() const;
+    // The most requests that were being answered at one time (slow and stalled ones overlap).
+    int peakConcurrency() const;
     void clearRequests();
 
     // For `woolvale play`: when the project settings name no promotion host, starts a server with the
@@ -90,6 +92,7 @@ private:
     std::map<std::string, Fault> faults_;
     std::deque<std::string> requests_;
     size_t requestCount_ = 0;
+    int answering_ = 0, peakAnswering_ = 0;
     bool stopping_ = false;
 };
 
