@@ -28,7 +28,8 @@ if(WOOLVALE_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_executable(${target} ${source})
     target_link_libraries(${target} PRIVATE woolvale_game woolvale_engine)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
-    target_compile_definitions(${target} PRIVATE WOOLVALE_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
+    target_compile_definitions(${target} PRIVATE WOOLVALE_SOURCE_ROOT="${CMAKE_SOURCE_DIR}"
+                               WOOLVALE_GENERATED_DIR="${CMAKE_BINARY_DIR}/generated")
     add_test(NAME Fuzz.${kind}
              COMMAND ${CMAKE_SOURCE_DIR}/fuzz/run $<TARGET_FILE:${target}> ${WOOLVALE_FUZZ_RUNS} ${seed_${kind}})
   endforeach()

@@ -18,6 +18,7 @@ inline eng::Engine& engine() {
     static eng::Engine* e = [] {
         auto* made = new eng::Engine(WOOLVALE_SOURCE_ROOT);
         made->settings().loadFile(std::string(WOOLVALE_SOURCE_ROOT) + "/assets/project.json");
+        made->assets().folders.push_back(WOOLVALE_GENERATED_DIR); // the art drawn at build time
         return made;
     }();
     return *e;
