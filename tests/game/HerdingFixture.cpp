@@ -15,6 +15,14 @@ const char* kSheepController = R"({"kind": "animator",
 
 } // namespace
 
+const char* const kShepherdController = R"({"kind": "animator",
+    "parameters": [{"name": "isWalking", "type": "bool"}, {"name": "direction", "type": "float"},
+                   {"name": "speed", "type": "float"}],
+    "layers": [{"name": "Base", "default": "Idle",
+                "states": [{"name": "Idle", "loop": true}, {"name": "Walk", "loop": true},
+                           {"name": "Sleeping", "loop": true}],
+                "transitions": [{"from": "Walk", "to": "Idle", "conditions": [{"param": "isWalking", "is": false}]}]}]})";
+
 HerdingTest::HerdingTest() {
     scene = &engine.newScene("meadow");
 }

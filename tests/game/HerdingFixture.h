@@ -66,6 +66,10 @@ protected:
     eng::Curve pasture = eng::Curve::linear(0, 1, 2, 1);
 };
 
+// The shepherd's animation controller as the tests build it: "isWalking", "direction", "speed"; the
+// states "Idle", "Walk" and "Sleeping".
+extern const char* const kShepherdController;
+
 // A sheep's emitters, by the names the fixture gives them.
 eng::ParticleEmitter* emitter(Sheep& s, const std::string& path);
 

@@ -192,6 +192,9 @@ TEST_F(Level1Play, TheWholeFlockIsLedThroughTheGateIntoThePenAndTheVictoryShows)
     EXPECT_EQ(count(run.second.log, "info Pen is full"), 1u);
     EXPECT_TRUE(shown(run.won, "Victory"));
     EXPECT_EQ(fieldsOf(run.won, "Pen/Icons/I9", "SpriteRenderer")["sprite"], "icon_sheep_full");
+    // The walks crossed the snowfield, and the follow camera framed them.
+    EXPECT_NE(run.second.log.find("Display Snow FX"), std::string::npos);
+    EXPECT_TRUE(fieldsOf(run.won, "Main Camera", "FollowObject").is_object());
 }
 
 TEST_F(Level1Play, TheVictoryHomeButtonLeadsToAMenuThatShowsAndCelebratesTheWin) {
@@ -211,7 +214,7 @@ TEST_F(Level1Play, NothingGoesWrongOnTheWay) {
         EXPECT_EQ(log->find(" error "), std::string::npos) << *log;
 }
 
-// --- level 2: two pens of six on either side of a river, mud on its banks ---
+// --- level 2: two pens of six on either side of a river, mud on its banks, a shepherd on each bank ---
 
 Route gate2(float x) {
     return {{x, -0.4f}, {x, 1.6f}, {0, 0, 1.2f}};
@@ -224,13 +227,9 @@ protected:
                                  {-9.5f, -9.5f}, {-5.5f, -8},     {-5.5f, -4.5f}};
         const Route sweepEast = {{10.5f, -3},   {13.5f, -4.5f}, {13.5f, -8.5f},
                                  {9.5f, -9.5f}, {5.5f, -8},     {5.5f, -4.5f}};
-        // Over the mud and through the river.
-        const Route toEast = {{-3.5f, -5.5f}, {0, -6.5f}, {3.5f, -6.5f}};
-        const Route toWest = {{3.5f, -6.5f}, {0, -6.5f}, {-3.5f, -5.5f}};
         const Route intoWest = Route{{-8.5f, -3.2f}} + gate2(-8.5f) + Route{{-5.5f, -1.8f}};
         const Route intoEast = Route{{8.5f, -3.2f}} + gate2(8.5f) + Route{{5.5f, -1.8f}};
         const Route west = sweepWest + intoWest, east = sweepEast + intoEast;
-        const Route westToEast = sweepWest + toEast + intoEast, eastToWest = sweepEast + toWest + intoWest;
         // Along the far edges and behind the pens.
         const Route roundWest = Route{{-8, -1.5f}, {-13.8f, -0.5f}, {-13.8f, 7.5f}, {-11, 9.8f},
                                       {-6, 9.8f},  {-4.6f, 6},      {-5, -1}} +
@@ -238,12 +237,18 @@ protected:
         const Route roundEast =
             Route{{8, -1.5f}, {13.8f, -0.5f}, {13.8f, 7.5f}, {11, 9.8f}, {6, 9.8f}, {4.6f, 6}, {5, -1}} +
             intoEast;
+        // Each shepherd minds its own bank; a tap on the one asleep across the river hands over.
         test::PlayScript s = startFromMenu(kMenuLevel2, -8, -3.5f);
+        s.setOtherShepherd(8, -3.5f);
         double t = kLevelStarts;
-        for (int lap = 0; lap < 2; ++lap)
-            for (const Route* r :
-                 {&west, &toEast, &east, &eastToWest, &westToEast, &roundEast, &toWest, &roundWest})
+        for (int lap = 0; lap < 3; ++lap) {
+            for (const Route* r : {&west, &roundWest})
                 t = s.walk(t, *r) + 0.3;
+            t = s.switchShepherd(t);
+            for (const Route* r : {&east, &roundEast})
+                t = s.walk(t, *r) + 0.3;
+            t = s.switchShepherd(t);
+        }
         run.play("level2", kVictoryHomeAlone, s, t);
     }
     static inline LevelRun run;
@@ -271,8 +276,9 @@ TEST_F(Level2Play, BothPensFillAcrossTheRiverAndTheSecondBringsTheVictory) {
     const double east = timeOf(run.second.log, "info EastPen is full");
     EXPECT_NEAR(std::max(west, east), run.victory, 0.05) << "the victory comes with the second full pen";
     EXPECT_TRUE(shown(run.won, "Victory"));
-    // The shepherd waded across the river.
-    EXPECT_NE(run.second.log.find("Display Water FX"), std::string::npos);
+    // The shepherds took turns: a tap on the one asleep across the river woke it.
+    EXPECT_GE(count(run.second.log, "info Hit Shepherd2"), 1u);
+    EXPECT_GE(count(run.second.log, "info Hit Shepherd\n"), 1u);
 }
 
 TEST_F(Level2Play, TheMenuAfterwardsShowsOnlyTheSecondLevelWon) {

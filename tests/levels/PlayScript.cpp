@@ -19,9 +19,16 @@ void PlayScript::tapScreen(double t, float x, float y) {
     events_.push_back(event(t + tapTime, "release", "screen", {x, y}));
 }
 
-void PlayScript::tapWorld(double t, float x, float z) {
-    events_.push_back(event(t, "press", "world", {x, 0, z}));
-    events_.push_back(event(t + tapTime, "release", "world", {x, 0, z}));
+void PlayScript::tapWorld(double t, float x, float z, float y) {
+    events_.push_back(event(t, "press", "world", {x, y, z}));
+    events_.push_back(event(t + tapTime, "release", "world", {x, y, z}));
+}
+
+double PlayScript::switchShepherd(double t) {
+    // At the height of the shepherd's middle, so the tap meets the shepherd, not the grass.
+    tapWorld(t, other_.first, other_.second, 0.8f);
+    std::swap(at_, other_);
+    return t + 0.5;
 }
 
 double PlayScript::walk(double t, const Route& route) {

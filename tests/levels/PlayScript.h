@@ -29,6 +29,11 @@ public:
     void tapScreen(double t, float x, float y);
     // Where the shepherd stands before the first walk.
     void setShepherd(float x, float z) { at_ = {x, z}; }
+    // Where a second, idle shepherd stands.
+    void setOtherShepherd(float x, float z) { other_ = {x, z}; }
+    // Taps the idle shepherd at game time `t` to steer it; the walks go on from where it stands, and
+    // the one left stands idle where its last walk ended. Returns when the next walk may start.
+    double switchShepherd(double t);
     // Walks the route from where the shepherd stands, starting at game time `t`; returns the time the
     // last point is reached, where the shepherd then stands.
     double walk(double t, const Route& route);
@@ -40,9 +45,10 @@ public:
     void save(const std::string& file) const;
 
 private:
-    void tapWorld(double t, float x, float z);
+    void tapWorld(double t, float x, float z, float y = 0);
     nlohmann::json events_ = nlohmann::json::array();
     std::pair<float, float> at_{0, 0};
+    std::pair<float, float> other_{0, 0};
 };
 
 } // namespace test

@@ -8,6 +8,7 @@
 #include "engine/ui/ScreenButton.h"
 #include "engine/ui/ScreenUi.h"
 #include "game/camera/CameraManager.h"
+#include "game/camera/FollowObject.h"
 #include "game/camera/LookAtCamera.h"
 #include "game/camera/SnapShadow.h"
 #include "game/level/EnclosManager.h"
@@ -170,9 +171,10 @@ TEST_F(ShippedLevels, EachLevelHoldsItsFlockPensOfTheRightSizeAVictoryAndALimite
         std::vector<std::string> pens;
         std::vector<int> capacity;
         size_t sheep;
+        bool followCamera;
     };
-    const Case cases[] = {{"level1", 0, {"Pen"}, {10}, 10},
-                          {"level2", 1, {"WestPen", "EastPen"}, {6, 6}, 12}};
+    const Case cases[] = {{"level1", 0, {"Pen"}, {10}, 10, true},
+                          {"level2", 1, {"WestPen", "EastPen"}, {6, 6}, 12, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         fresh();
@@ -205,12 +207,19 @@ TEST_F(ShippedLevels, EachLevelHoldsItsFlockPensOfTheRightSizeAVictoryAndALimite
             EXPECT_TRUE(shadow->Shadow->activeInHierarchy()) << "there is floor under " << s->object().name();
             EXPECT_NEAR(shadow->Shadow->position().y, 0.01f, 1e-3f);
         }
-        auto cameras = all<CameraManager>();
-        ASSERT_EQ(cameras.size(), 1u);
-        EXPECT_NE(cameras[0]->_limitCornerBottomLeft.get(), nullptr);
-        EXPECT_NE(cameras[0]->_limitCornerTopRight.get(), nullptr);
-        EXPECT_EQ(cameras[0]->target.get(), &at("Shepherd"));
-        EXPECT_EQ(cameras[0]->magnets.size(), c.pens.size()) << "a magnet by every pen";
+        // One camera behaviour frames the play: the calm follow camera, or the manager with its magnets.
+        auto managers = all<CameraManager>();
+        auto followers = all<FollowObject>();
+        ASSERT_EQ(managers.size() + followers.size(), 1u);
+        EXPECT_EQ(followers.size(), c.followCamera ? 1u : 0u);
+        for (CameraManager* m : managers) {
+            EXPECT_NE(m->_limitCornerBottomLeft.get(), nullptr);
+            EXPECT_NE(m->_limitCornerTopRight.get(), nullptr);
+            EXPECT_EQ(m->target.get(), &at("Shepherd"));
+            EXPECT_EQ(m->magnets.size(), c.pens.size()) << "a magnet by every pen";
+        }
+        for (FollowObject* f : followers)
+            EXPECT_EQ(f->target.get(), &at("Shepherd")); // its borders are checked at load
         EXPECT_TRUE(errors().empty()) << errors().front();
     }
 }

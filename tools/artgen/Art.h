@@ -32,5 +32,6 @@ void addMachines(Recipes& out);   // windmill, boat, train
 void addGround(Recipes& out);     // tiles
 void addInterface(Recipes& out);  // counter icons, buttons, marker, shadow, indicators
 void addParticles(Recipes& out);
+void addHouses(Recipes& out); // the barn seen inside
 
 } // namespace artgen

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     artgen::addGround(recipes);
     artgen::addInterface(recipes);
     artgen::addParticles(recipes);
+    artgen::addHouses(recipes);
 
     nlohmann::ordered_json manifest = nlohmann::ordered_json::object();
     for (const auto& r : recipes) {

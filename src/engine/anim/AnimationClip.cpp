@@ -77,6 +77,8 @@ bool readArg(const Json& j, ReadContext& ctx, Value& out) {
         out = float(j.get<double>());
     else if (j.is_string())
         out = j.get<std::string>();
+    else if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
+        out = Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
     else if (j.is_object() && j.size() == 1 && (j.contains("sound") || j.contains("sprite"))) {
         bool sound = j.contains("sound");
         const Json& name = sound ? j["sound"] : j["sprite"];
@@ -89,7 +91,9 @@ bool readArg(const Json& j, ReadContext& ctx, Value& out) {
         else
             out = std::shared_ptr<Asset>(std::static_pointer_cast<Sprite>(asset));
     } else
-        return ctx.fail("expected a bool, a number, a text, {\"sound\": name} or {\"sprite\": name}", j);
+        return ctx.fail("expected a bool, a number, a text, a vector [x, y, z], {\"sound\": name} or "
+                        "{\"sprite\": name}",
+                        j);
     return true;
 }
 

@@ -39,7 +39,8 @@ struct FieldInfo {
 
 struct OperationInfo {
     std::string name;
-    int arity = 0; // 0 or 1
+    int arity = 0;                 // number of arguments; a message supplies one at most
+    std::vector<std::string> args; // argument names, for error lines
     // Returns "" on success, otherwise why the call could not be made.
     std::function<std::string(Behaviour&, const Value&)> call;
 };
@@ -80,7 +81,38 @@ private:
 
 namespace detail {
 template <class A> std::string valueTo(const Value& v, std::decay_t<A>& out);
+// Calls an operation for a message: a routine it returns is started on the behaviour, any other
+// result is dropped.
+template <class F> void run(Behaviour& b, F&& call) {
+    using R = decltype(call());
+    if constexpr (std::is_void_v<R>)
+        call();
+    else if constexpr (std::is_same_v<std::decay_t<R>, Routine>)
+        b.startRoutine(call());
+    else
+        (void)call();
 }
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type { using type = T; };
+template <class T> struct Pointee { using type = std::remove_cv_t<std::remove_pointer_t<T>>; };
+template <class T> struct Pointee<Ref<T>> { using type = T; };
+// The argument types a message value converts to.
+template <class D>
+constexpr bool messageArg = [] {
+    if constexpr (std::is_same_v<D, bool> || std::is_enum_v<D> || std::is_arithmetic_v<D> ||
+                  std::is_same_v<D, std::string> || std::is_same_v<D, Vec3> || std::is_same_v<D, Vec2> ||
+                  std::is_same_v<D, Ref<SceneObject>> || std::is_same_v<D, SceneObject*>)
+        return true;
+    else if constexpr (std::is_pointer_v<D>)
+        return std::is_base_of_v<Behaviour, std::remove_cv_t<std::remove_pointer_t<D>>>;
+    else if constexpr (IsRef<D>::value)
+        return std::is_base_of_v<Behaviour, typename IsRef<D>::type>;
+    else if constexpr (IsShared<D>::value)
+        return std::is_base_of_v<Asset, typename D::element_type>;
+    else
+        return false;
+}();
+} // namespace detail
 
 template <class T> class ClassBuilder {
 public:
@@ -128,25 +160,28 @@ public:
         return *this;
     }
 
-    template <class C, class R> ClassBuilder& op(const char* name, R (C::*fn)()) {
-        return addOp(name, 0, [fn](Behaviour& b, const Value&) -> std::string {
-            (static_cast<T&>(b).*fn)();
-            return {};
+    // An operation: a member function (or a static one) with any number of arguments, named in
+    // `args` for the error lines. A by-name message carries at most one value, so an operation of two
+    // or more arguments answers a message with an error naming the first argument it cannot supply.
+    // A routine returned by the operation is started on the behaviour.
+    template <class C, class R, class... A>
+    ClassBuilder& op(const char* name, R (C::*fn)(A...), std::vector<std::string> args = {}) {
+        static_assert(std::is_base_of_v<C, T>);
+        return addOp<A...>(name, std::move(args), [fn](Behaviour& b, auto&&... a) -> decltype(auto) {
+            return (static_cast<T&>(b).*fn)(std::forward<decltype(a)>(a)...);
         });
     }
-    template <class C, class R> ClassBuilder& op(const char* name, R (C::*fn)() const) {
-        return addOp(name, 0, [fn](Behaviour& b, const Value&) -> std::string {
-            (static_cast<const T&>(b).*fn)();
-            return {};
+    template <class C, class R, class... A>
+    ClassBuilder& op(const char* name, R (C::*fn)(A...) const, std::vector<std::string> args = {}) {
+        static_assert(std::is_base_of_v<C, T>);
+        return addOp<A...>(name, std::move(args), [fn](Behaviour& b, auto&&... a) -> decltype(auto) {
+            return (static_cast<const T&>(b).*fn)(std::forward<decltype(a)>(a)...);
         });
     }
-    template <class C, class R, class A> ClassBuilder& op(const char* name, R (C::*fn)(A)) {
-        return addOp(name, 1, [fn](Behaviour& b, const Value& v) -> std::string {
-            std::decay_t<A> arg{};
-            std::string err = detail::valueTo<A>(v, arg);
-            if (!err.empty()) return err;
-            (static_cast<T&>(b).*fn)(arg);
-            return {};
+    template <class R, class... A>
+    ClassBuilder& op(const char* name, R (*fn)(A...), std::vector<std::string> args = {}) {
+        return addOp<A...>(name, std::move(args), [fn](Behaviour&, auto&&... a) -> decltype(auto) {
+            return fn(std::forward<decltype(a)>(a)...);
         });
     }
     ClassBuilder& validate(std::function<std::string(const T&)> check) {
@@ -169,9 +204,37 @@ private:
         info_.fields.push_back(std::move(f));
         return *this;
     }
-    ClassBuilder& addOp(const char* name, int arity,
-                        std::function<std::string(Behaviour&, const Value&)> call) {
-        info_.operations.push_back({name, arity, std::move(call)});
+    template <class... A, class Invoke>
+    ClassBuilder& addOp(const char* name, std::vector<std::string> args, Invoke invoke) {
+        constexpr int arity = int(sizeof...(A));
+        args.resize(size_t(arity));
+        for (size_t i = 0; i < args.size(); ++i)
+            if (args[i].empty()) args[i] = "argument " + std::to_string(i + 1);
+        OperationInfo info{name, arity, args, {}};
+        info.call = [invoke, args](Behaviour& b, const Value& v) -> std::string {
+            if constexpr (arity == 0) {
+                detail::run(b, [&] { return invoke(b); });
+                return {};
+            } else {
+                using A0 = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
+                if (!hasValue(v)) return "missing argument " + args[0];
+                if constexpr (!detail::messageArg<A0>) {
+                    return args[0] + " cannot be given by a message";
+                } else {
+                    A0 arg{};
+                    std::string err = detail::valueTo<A0>(v, arg);
+                    if (!err.empty()) return args[0] + " " + err;
+                    if constexpr (arity == 1) {
+                        detail::run(b, [&] { return invoke(b, arg); });
+                        return {};
+                    } else {
+                        // A message carries one value at most: the second argument is never there.
+                        return "missing argument " + args[1];
+                    }
+                }
+            }
+        };
+        info_.operations.push_back(std::move(info));
         return *this;
     }
     ClassInfo& info_;
@@ -215,18 +278,39 @@ template <class A> std::string valueTo(const Value& v, std::decay_t<A>& out) {
     } else if constexpr (std::is_same_v<D, std::string>) {
         if (auto* s = std::get_if<std::string>(&v)) return out = *s, "";
         return "expects a text, got " + describeValue(v);
+    } else if constexpr (std::is_same_v<D, Vec3>) {
+        if (auto* p = std::get_if<Vec3>(&v)) return out = *p, "";
+        return "expects a vector, got " + describeValue(v);
+    } else if constexpr (std::is_same_v<D, Vec2>) {
+        // A ground point: a 3D position gives its x and z.
+        if (auto* p = std::get_if<Vec3>(&v)) return out = Vec2(p->x, p->z), "";
+        return "expects a vector, got " + describeValue(v);
     } else if constexpr (std::is_same_v<D, Ref<SceneObject>>) {
         if (auto* r = std::get_if<Ref<SceneObject>>(&v)) return out = *r, "";
         return "expects a scene object, got " + describeValue(v);
     } else if constexpr (std::is_same_v<D, SceneObject*>) {
         if (auto* r = std::get_if<Ref<SceneObject>>(&v)) return out = r->get(), "";
         return "expects a scene object, got " + describeValue(v);
+    } else if constexpr (std::is_pointer_v<D> || IsRef<D>::value) {
+        // A behaviour argument: the first one of its type on the object the message names.
+        using B = typename Pointee<D>::type;
+        const std::string kind = ClassTable<B>::info ? ClassTable<B>::info->name : std::string("behaviour");
+        auto* r = std::get_if<Ref<SceneObject>>(&v);
+        if (!r) return "expects an object with a " + kind + ", got " + describeValue(v);
+        B* found = r->get() ? r->get()->template getComponent<B>() : nullptr;
+        if (!found) return "expects an object with a " + kind + ", got " + describeValue(v) + " without one";
+        if constexpr (std::is_pointer_v<D>)
+            out = found;
+        else
+            out = D(found);
+        return "";
     } else if constexpr (IsShared<D>::value && std::is_base_of_v<Asset, typename D::element_type>) {
         if (auto* a = std::get_if<std::shared_ptr<Asset>>(&v))
             if (auto t = std::dynamic_pointer_cast<typename D::element_type>(*a)) return out = t, "";
-        return "expects a " + Assets::kindName(typeid(typename D::element_type)) + ", got " + describeValue(v);
+        return "expects a " + Assets::kindName(typeid(typename D::element_type)) + ", got " +
+               describeValue(v);
     } else {
-        static_assert(sizeof(D) == 0, "operation argument type not supported");
+        static_assert(sizeof(D) == 0, "operation argument type not supported by messages");
     }
 }
 } // namespace detail

@@ -12,8 +12,15 @@ std::string describeValue(const Value& v) {
         std::string operator()(int i) const { return std::to_string(i); }
         std::string operator()(float f) const { return std::to_string(f); }
         std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
-        std::string operator()(const Ref<SceneObject>& r) const { return r ? "object " + r->name() : "no object"; }
-        std::string operator()(const std::shared_ptr<Asset>& a) const { return a ? "asset " + a->name : "no asset"; }
+        std::string operator()(const Ref<SceneObject>& r) const {
+            return r ? "object " + r->name() : "no object";
+        }
+        std::string operator()(const std::shared_ptr<Asset>& a) const {
+            return a ? "asset " + a->name : "no asset";
+        }
+        std::string operator()(const Vec3& p) const {
+            return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+        }
     };
     return std::visit(Visitor{}, v);
 }

@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace eng {
 
@@ -19,6 +20,13 @@ constexpr uint32_t kContactMoments = kContactBegin | kContactStay;
 
 SceneObject& receiverOf(const Collider& c) {
     return c.hitObject();
+}
+
+uint32_t momentsOn(const SceneObject& o) {
+    uint32_t m = 0;
+    for (auto& b : o.behaviours())
+        m |= b->moments();
+    return m;
 }
 
 } // namespace
@@ -37,15 +45,19 @@ Collider* PhysicsEvents::colliderAt(const btCollisionObject* o, int childIndex) 
 constexpr uint32_t kTriggerObject = 1u << 30;
 
 uint32_t PhysicsEvents::listeners(const btCollisionObject* co) const {
-    // Which moments the behaviours of the object's receiver define (enabled or not), kept on the Bullet
-    // object itself until a behaviour is added or removed anywhere, so a step reads nothing else.
+    // Which moments the behaviours of the receivers define (enabled or not): the objects of the
+    // colliders it stands for and its body's object. Kept on the Bullet object itself until a behaviour
+    // is added or removed anywhere, so a step reads nothing else.
     auto* o = const_cast<btCollisionObject*>(co);
     if (uint32_t(o->getUserIndex2()) != epoch_) {
         uint32_t m = 0;
         if (const PhysicsProxy* p = proxyOf(o)) {
-            SceneObject& receiver = p->body ? p->body->object() : p->collider->object();
-            for (auto& b : receiver.behaviours())
-                m |= b->moments();
+            const SceneObject* bodyObject = p->body ? &p->body->object() : nullptr;
+            if (bodyObject) m |= momentsOn(*bodyObject);
+            if (p->collider && &p->collider->object() != bodyObject) m |= momentsOn(p->collider->object());
+            if (!p->collider && p->body)
+                for (const Collider* part : p->body->parts_)
+                    if (&part->object() != bodyObject) m |= momentsOn(part->object());
             if (p->trigger) m |= kTriggerObject;
         }
         o->setUserIndex(int(m));
@@ -167,19 +179,37 @@ void PhysicsEvents::deliver() {
 }
 
 void PhysicsEvents::sendTrigger(Moment m, const Touch& t) {
-    if (!stillValid(t)) return;
-    send(receiverOf(*t.a), m, *t.b);
-    if (!stillValid(t)) return;
-    send(receiverOf(*t.b), m, *t.a);
+    // Each side: the collider's own object, then its body's object when that is another one.
+    for (Collider* self : {t.a, t.b}) {
+        Collider& other = self == t.a ? *t.b : *t.a;
+        SceneObject& own = self->object();
+        SceneObject& body = receiverOf(*self);
+        if (!stillValid(t)) return;
+        send(own, m, other);
+        if (&body == &own) continue;
+        if (!stillValid(t)) return;
+        send(body, m, other);
+    }
 }
 
 void PhysicsEvents::sendContact(Moment m, const Touch& t) {
-    if (!stillValid(t)) return;
-    Contact forA{t.a, t.b, &receiverOf(*t.b), t.velocityB - t.velocityA, t.point, t.normal};
-    send(receiverOf(*t.a), m, forA);
-    if (!stillValid(t)) return;
-    Contact forB{t.b, t.a, &receiverOf(*t.a), t.velocityA - t.velocityB, t.point, -t.normal};
-    send(receiverOf(*t.b), m, forB);
+    for (Collider* self : {t.a, t.b}) {
+        const bool isA = self == t.a;
+        Collider* other = isA ? t.b : t.a;
+        Contact c{self,
+                  other,
+                  &receiverOf(*other),
+                  isA ? t.velocityB - t.velocityA : t.velocityA - t.velocityB,
+                  t.point,
+                  isA ? t.normal : -t.normal};
+        SceneObject& own = self->object();
+        SceneObject& body = receiverOf(*self);
+        if (!stillValid(t)) return;
+        send(own, m, c);
+        if (&body == &own) continue;
+        if (!stillValid(t)) return;
+        send(body, m, c);
+    }
 }
 
 bool PhysicsEvents::snapshot(SceneObject& receiver, Moment m) {

@@ -4,8 +4,10 @@
 //
 // Delivery order, fixed: trigger exits, trigger enters, trigger stays, contact begins, contact stays;
 // within each, pairs in the order the colliders entered the world; within a pair, first the side that
-// entered the world first. Each side's moment goes to the running behaviours of its hit object (the
-// body's object, or the collider's own) whose class defines that moment.
+// entered the world first. Each side's moment goes to the running behaviours whose class defines that
+// moment, first on the collider's own object, then on its body's object when the body sits on another
+// (an ancestor) — once each, never twice to one object. The other collider handed over is the other
+// side's shape itself; a contact's `other` is that side's body object (or the shape's own object).
 //
 // Only pairs that a behaviour class on either side listens to are followed (enabled or not). A pair that
 // ends because a collider left the world sends no exit. A collider switched between solid and trigger

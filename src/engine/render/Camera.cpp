@@ -17,6 +17,7 @@ void Camera::describe(ClassBuilder<Camera>& c) {
     c.field("depth", &Camera::depth, "cameras draw in increasing depth; default 0");
     c.field("cullingMask", &Camera::cullingMask, "layer bits drawn; default -1 (all)");
     c.field("transparencySortMode", &Camera::transparencySortMode, "Default, Perspective or Orthographic");
+    c.field("sizeFromMain", &Camera::sizeFromMain, "draws with the main camera's size; default false");
     c.property<float>(
         "pixelWidth", [](const Camera& k) { return k.pixelWidth(); }, nullptr, false);
     c.property<float>(
@@ -39,6 +40,8 @@ CameraView Camera::view(Vec2 pixels) const {
     v.position = object().position();
     v.rotation = object().rotation();
     v.orthographicSize = orthographicSize;
+    if (sizeFromMain)
+        if (const Camera* m = main(scene()); m && m != this) v.orthographicSize = m->orthographicSize;
     v.pixels = pixels;
     v.nearClip = nearClip;
     v.farClip = farClip;

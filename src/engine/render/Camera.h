@@ -35,6 +35,9 @@ public:
     float depth = 0;                             // cameras draw in increasing depth; default 0
     int cullingMask = -1;                        // layer bits drawn by this camera; default -1 (all)
     SortMode transparencySortMode = SortMode::Default;
+    // A camera stacked on the main one (a child of it, drawing other layers) keeps its size as the
+    // main camera zooms; default false.
+    bool sizeFromMain = false;
 
     // --- the target ---
     // Size of the target in pixels (the window's game view, or the headless frame).

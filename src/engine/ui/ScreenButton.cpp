@@ -11,6 +11,8 @@ bool Codec<CallArgument>::read(const Json& j, CallArgument& out, ReadContext& ct
     if (j.is_number_integer()) return out.value = j.get<int>(), true;
     if (j.is_number()) return out.value = j.get<float>(), true;
     if (j.is_string()) return out.value = j.get<std::string>(), true;
+    if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
+        return out.value = Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>()), true;
     if (j.is_object() && j.size() == 1 && j.contains("object") && j["object"].is_string()) {
         std::string path = j["object"].get<std::string>();
         ctx.later([&out, path, j, fp = ctx.fieldPath](ReadContext& c) {
@@ -22,7 +24,8 @@ bool Codec<CallArgument>::read(const Json& j, CallArgument& out, ReadContext& ct
         });
         return true;
     }
-    return ctx.fail("expected null, true/false, a number, a text or {\"object\": \"path\"}", j);
+    return ctx.fail(
+        "expected null, true/false, a number, a text, a vector [x, y, z] or {\"object\": \"path\"}", j);
 }
 
 Json Codec<CallArgument>::write(const CallArgument& a) {
@@ -31,6 +34,8 @@ Json Codec<CallArgument>::write(const CallArgument& a) {
     if (auto* i = std::get_if<int>(&v)) return *i;
     if (auto* f = std::get_if<float>(&v)) return jsonFloat(*f);
     if (auto* s = std::get_if<std::string>(&v)) return *s;
+    if (auto* p = std::get_if<Vec3>(&v))
+        return Json::array({jsonFloat(p->x), jsonFloat(p->y), jsonFloat(p->z)});
     if (auto* r = std::get_if<Ref<SceneObject>>(&v))
         return r->get() ? Json{{"object", pathOf(r->get())}} : Json();
     return nullptr;

@@ -53,6 +53,7 @@ void CameraManager::describe(eng::ClassBuilder<CameraManager>& c) {
             return "field \"_limitCornerBottomLeft\": expected smaller x and z than \"_limitCornerTopRight\"";
         return "";
     });
+    c.op("UpdatePositionSize", &CameraManager::UpdatePositionSize, {"applyFollow"});
 }
 ENG_REGISTER(CameraManager)
 

@@ -16,6 +16,8 @@
 // A level is refused at load without an aim, with an orthographic size of 0 or less, a negative leash,
 // or a bottom-left limit corner that is not below and left of the top-right one. A missing target or
 // main camera is reported once on the log; the target may be set later (switching shepherds).
+//
+// Operations: UpdateMagnets, UpdatePositionSize
 
 #include "engine/core/Registry.h"
 #include "game/camera/MagnetPoint.h"

@@ -4,6 +4,8 @@
 //
 // The camera's rotation is shared by every billboard: the first one to start in a scene captures it,
 // and RefreshCameraOrientation() captures it again (a carried sheep asks for it).
+//
+// Operations: RefreshCameraOrientation
 
 #include "engine/core/Registry.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 // Shows an animated object again from the beginning: Display() restarts the state `animationName` on
 // layer 0 of the object's animation controller. The destination marker answers "Display" with it.
+//
+// Operations: Display
 
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Registry.h"

@@ -1,6 +1,8 @@
 #pragma once
 // Switches a list of objects on (or off with isreverse), when enabled if onStart, or when myAciton is
 // invoked by name.
+//
+// Operations: myAciton
 
 #include "engine/core/Registry.h"
 

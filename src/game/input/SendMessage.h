@@ -1,5 +1,7 @@
 #pragma once
 // Relays a by-name call: Send(txt), itself invoked by name, sends the message `txt` to `target`.
+//
+// Operations: Send
 
 #include "engine/core/Registry.h"
 

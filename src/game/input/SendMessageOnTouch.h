@@ -1,5 +1,7 @@
 #pragma once
 // A tappable relay: a tap on its object sends the by-name message `FuctionToCall` to `target`.
+//
+// Operations: OnTouch, OnRelease
 
 #include "game/input/Touchable.h"
 

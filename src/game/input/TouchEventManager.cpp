@@ -12,6 +12,11 @@ void TouchEventManager::describe(eng::ClassBuilder<TouchEventManager>& c) {
     c.property<int>(
         "OnPress", [](const TouchEventManager& m) { return int(m.pressCount()); }, nullptr, false,
         "number of registrations for presses");
+    c.op("RegisterOnPress", &TouchEventManager::RegisterOnPress, {"pTouch"});
+    c.op("RegisterOnRelease", &TouchEventManager::RegisterOnRelease, {"pTouch"});
+    c.op("UnregisterOnPress", &TouchEventManager::UnregisterOnPress, {"pTouch"});
+    c.op("UnregisterOnRelease", &TouchEventManager::UnregisterOnRelease, {"pTouch"});
+    c.op("MouseDown", &TouchEventManager::MouseDown, {"checkUp"});
 }
 ENG_REGISTER(TouchEventManager)
 

@@ -3,6 +3,8 @@
 // release) it casts a ray of 100 units from the main camera through the pointer and calls the touch
 // operation of the registered tappable behaviours on the object hit. One per scene; it initialises
 // before any tappable of its scene is enabled (its class runs first at scene load).
+//
+// Operations: Init, RegisterOnPress, RegisterOnRelease, UnregisterOnPress, UnregisterOnRelease, MouseDown
 
 #include "engine/core/Registry.h"
 #include "game/input/Touchable.h"

@@ -2,6 +2,8 @@
 // A tappable behaviour: the touch dispatcher calls OnTouch() when the pointer is pressed on its object
 // (and OnRelease() on a release, for those registered for releases). It registers for presses while
 // it is enabled. Subclasses that have their own enable or disable steps call these base steps too.
+//
+// Operations: OnTouch, OnRelease
 
 #include "engine/core/Registry.h"
 

@@ -51,6 +51,8 @@ void MoveCharacterOnClick::describe(eng::ClassBuilder<MoveCharacterOnClick>& c) 
     c.state("hitFloor", &MoveCharacterOnClick::hitFloor);
     c.field("mudFxTimeOn", &MoveCharacterOnClick::mudFxTimeOn, "seconds; default 10");
     c.state("currentLayer", &MoveCharacterOnClick::currentLayer, "area mask under the character");
+    c.op("MoveToPosition", &MoveCharacterOnClick::MoveToPosition, {"destination"});
+    c.op("MouseDown", &MoveCharacterOnClick::MouseDown);
 }
 ENG_REGISTER(MoveCharacterOnClick)
 
@@ -219,6 +221,9 @@ void MoveCharacterOnClick::onDisable() {
     setOn(fx_Water_splatch, false);
     if (eng::AnimationController* anim = pAnim.get()) anim->play("Sleeping");
     if (Whistle* w = Whitle.get()) w->ReleaseAllSheep();
+    // A character handed over may walk on to its destination: its whistle must not gather a chain
+    // for a shepherd nobody steers.
+    if (object().activeInHierarchy()) setWhistleActive(false);
 }
 
 void MoveCharacterOnClick::setWhistleActive(bool on) {

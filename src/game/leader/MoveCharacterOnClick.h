@@ -4,10 +4,13 @@
 // drives the walk animation, switches the whistle's object on while the character walks and off
 // while it stands, places and animates the destination marker, and shows a trail that depends on the
 // ground under the character (dust, snow, water, mud). After all updates it faces the end of its
-// path. Disabled (another character takes over), it sleeps and lets its whole chain go.
+// path. Disabled (another character takes over), it sleeps, lets its whole chain go and switches the
+// whistle off.
 //
 // Ground kinds by navigation area mask: 8 snow, 32 water, 64 mud, anything else ordinary ground.
 // Switching an emitter on or off changes its emission only.
+//
+// Operations: MoveToPosition, MouseDown
 
 #include "engine/anim/AnimationController.h"
 #include "engine/audio/SoundClip.h"
@@ -55,7 +58,7 @@ public:
     void onFrame() override;
     // Faces the last corner of the path.
     void onLateFrame() override;
-    // Trails off, "Sleeping", the chain let go.
+    // Trails off, "Sleeping", the chain let go and the whistle off.
     void onDisable() override;
 
     // Reach of the pointer ray, units.

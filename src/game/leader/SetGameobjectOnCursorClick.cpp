@@ -11,6 +11,8 @@ void SetGameobjectOnCursorClick::describe(eng::ClassBuilder<SetGameobjectOnCurso
     c.field("functionToCall", &SetGameobjectOnCursorClick::functionToCall, "that message");
     c.field("layersInclude", &SetGameobjectOnCursorClick::layersInclude, "name of the floor layer");
     c.state("maskFloor", &SetGameobjectOnCursorClick::maskFloor, "index of the floor layer");
+    c.op("MoveToPosition", &SetGameobjectOnCursorClick::MoveToPosition, {"destination"});
+    c.op("MouseDown", &SetGameobjectOnCursorClick::MouseDown);
 }
 ENG_REGISTER(SetGameobjectOnCursorClick)
 

@@ -3,6 +3,8 @@
 // the floor layer, ObjectToPosition goes to the hit point and, if asked, its first child gets the
 // by-name message functionToCall. Meant to be extended: the start-up step, MoveToPosition and the
 // frame step are overridable.
+//
+// Operations: MoveToPosition, MouseDown
 
 #include "engine/core/Registry.h"
 

@@ -13,6 +13,10 @@ void Whistle::describe(eng::ClassBuilder<Whistle>& c) {
     c.state("currentSheepAttach", &Whistle::currentSheepAttach);
     c.op("OrganiseFollowers", &Whistle::OrganiseFollowers);
     c.op("ReleaseAllSheep", &Whistle::ReleaseAllSheep);
+    c.op("isInSheepPool", &Whistle::isInSheepPool, {"enter"});
+    c.op("GetEmptyHotSpot", &Whistle::GetEmptyHotSpot);
+    c.op("FindSheep", &Whistle::FindSheep, {"enter"});
+    c.op("ReleaseSheep", &Whistle::ReleaseSheep, {"enter"});
 }
 ENG_REGISTER(Whistle)
 

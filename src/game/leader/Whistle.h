@@ -6,6 +6,8 @@
 // Invariants: currentSheepAttach is the number of occupied slots of SheepBySpot; occupied slots form
 // a block from index 0 after every release; every sheep in the pool is following the place of its
 // slot for this whistle. A slot whose sheep no longer exists counts as empty.
+//
+// Operations: isInSheepPool, GetEmptyHotSpot, FindSheep, OrganiseFollowers, ReleaseSheep, ReleaseAllSheep
 
 #include "engine/audio/SoundClip.h"
 #include "engine/core/Registry.h"

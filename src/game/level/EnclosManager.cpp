@@ -26,6 +26,8 @@ void EnclosManager::describe(eng::ClassBuilder<EnclosManager>& c) {
         if (e.max < 1) return "max must be 1 or more, got " + std::to_string(e.max);
         return {};
     });
+    c.op("SheepExit", &EnclosManager::SheepExit, {"sheep"});
+    c.op("UpdateSprite", &EnclosManager::UpdateSprite);
 }
 ENG_REGISTER(EnclosManager)
 

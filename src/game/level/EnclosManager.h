@@ -3,6 +3,8 @@
 // (greater world z than the pen's own origin) is counted in, set to its final state and shown on the
 // counter icons. When the count reaches the capacity the pen logs "<name> is full", plays its full
 // animation and reports to the level's VictoryManager.
+//
+// Operations: SheepExit, UpdateSprite
 
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Registry.h"

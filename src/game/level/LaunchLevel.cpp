@@ -12,6 +12,7 @@ void LaunchLevel::describe(eng::ClassBuilder<LaunchLevel>& c) {
     c.field("delay", &LaunchLevel::delay, "seconds of game time; default 0");
     c.field("toDisable", &LaunchLevel::toDisable, "behaviours switched off at launch");
     c.op("LaunchWithStream", &LaunchLevel::LaunchWithStream);
+    c.op("StartDelay", &LaunchLevel::StartDelay);
 }
 ENG_REGISTER(LaunchLevel)
 

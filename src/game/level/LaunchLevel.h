@@ -1,6 +1,8 @@
 #pragma once
 // Loads a named scene when LaunchWithStream is invoked by name, optionally after switching behaviours
 // off, raising an animation flag and waiting a delay (so a button animation can play first).
+//
+// Operations: LaunchWithStream, StartDelay
 
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Registry.h"

@@ -1,6 +1,8 @@
 #pragma once
 // The level's victory: every full pen reports here; the level is recorded as won at the first report,
 // and the victory object shows once every pen of the level has reported.
+//
+// Operations: Finish
 
 #include "engine/core/Registry.h"
 

@@ -8,6 +8,7 @@ void WaitFormBack::describe(eng::ClassBuilder<WaitFormBack>& c) {
     c.field("isExit", &WaitFormBack::isExit, "the back key quits; default false");
     c.field("isShortCut", &WaitFormBack::isShortCut, "the back key loads levelToLaunch; default false");
     c.field("levelToLaunch", &WaitFormBack::levelToLaunch, "scene loaded by the shortcut");
+    c.op("GoBack", &WaitFormBack::GoBack);
 }
 ENG_REGISTER(WaitFormBack)
 

@@ -1,6 +1,8 @@
 #pragma once
 // Watches the back key (the virtual button "Cancel"): quits, jumps to a scene, or plays a state on an
 // animation controller and half a second later raises its trigger "Pressed".
+//
+// Operations: GoBack
 
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Registry.h"

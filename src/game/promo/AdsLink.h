@@ -3,6 +3,8 @@
 // OnTouch) never opens the link: it hands the link to the parental gate and shows the gate. Until the
 // page gives it a link it is locked (veryDisable) and switches its object off whenever it is enabled,
 // so slots without an app stay hidden.
+//
+// Operations: OnTouch
 
 #include "engine/core/Registry.h"
 

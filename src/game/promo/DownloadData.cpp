@@ -86,6 +86,11 @@ void DownloadData::describe(eng::ClassBuilder<DownloadData>& c) {
         if (!(d.pageDeadline > 0)) return "pageDeadline must be above 0";
         return {};
     });
+    c.op("GetPreviousHash", &DownloadData::GetPreviousHash, {"path"});
+    c.op("WriteData", &DownloadData::WriteData, {"data", "path"});
+    c.op("CalculateMD5Hash", &DownloadData::CalculateMD5Hash, {"input"});
+    c.op("PreLoad", &DownloadData::PreLoad);
+    c.op("PlaceImages", &DownloadData::PlaceImages, {"split"});
 }
 ENG_REGISTER(DownloadData)
 

@@ -19,6 +19,8 @@
 // `pageDeadline` seconds after start, whichever comes first, with the pictures that have arrived; a
 // picture arriving later is cached and shown in its slot then. A catalogue slower than the deadline
 // shows the page empty at the deadline and places its links when it comes.
+//
+// Operations: GetPreviousHash, WriteData, CalculateMD5Hash, PreLoad, PlaceImages
 
 #include "engine/core/Registry.h"
 #include "game/promo/PromoReplies.h"

@@ -23,6 +23,7 @@ void GoToWebPage::describe(eng::ClassBuilder<GoToWebPage>& c) {
     c.state("tex", &GoToWebPage::tex);
     c.state("originalScale", &GoToWebPage::originalScale);
     c.op("VisitWebSite", &GoToWebPage::VisitWebSite);
+    c.op("IsDebug", &GoToWebPage::IsDebug);
 }
 ENG_REGISTER(GoToWebPage)
 

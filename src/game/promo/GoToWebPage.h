@@ -2,6 +2,8 @@
 // A fixed web link for level data: VisitWebSite (called by an on-screen button) opens webPage through
 // the system. Only http, https and store addresses are opened. With a parental gate set, the press
 // shows the gate with the address instead, and only the gate's right answer opens it.
+//
+// Operations: VisitWebSite, IsDebug
 
 #include "engine/core/Registry.h"
 #include "engine/render/Sprite.h"

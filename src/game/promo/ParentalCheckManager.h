@@ -7,6 +7,8 @@
 // Question: a in 10..18, b in 1..9, one of "+", "-", "x"; the right answer sits on a random button and
 // every other button shows a number in 1..49 that differs from the result. All draws come from the
 // engine's shared random generator: a, b, the right button, the sign, then each wrong number.
+//
+// Operations: CreateAnswers, ButtonAnswer
 
 #include "engine/core/Registry.h"
 

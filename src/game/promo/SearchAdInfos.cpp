@@ -47,6 +47,9 @@ void SearchAdInfos::describe(eng::ClassBuilder<SearchAdInfos>& c) {
         if (!(s.connectTimeout > 0) || !(s.timeout > 0)) return "connectTimeout and timeout must be above 0";
         return {};
     });
+    c.op("IsDebug", &SearchAdInfos::IsDebug);
+    c.op("DownloadAdInfo", &SearchAdInfos::DownloadAdInfo);
+    c.op("DownloadAdImage", &SearchAdInfos::DownloadAdImage);
 }
 ENG_REGISTER(SearchAdInfos)
 

@@ -8,6 +8,8 @@
 // Request: webPage + "?platform=" + the first store in use, else "amazon" or "android". Reply: the
 // picture's address and the app's link on two lines (see PromoReplies.h); anything else is ignored
 // and the button stays hidden, as it does when the server cannot be reached.
+//
+// Operations: IsDebug, DownloadAdInfo, DownloadAdImage, WaitForDownLoad, SetReady, OnTouch, OnRelease
 
 #include "engine/net/Download.h"
 #include "engine/render/Sprite.h"

@@ -4,6 +4,7 @@ void BalloonHit::describe(eng::ClassBuilder<BalloonHit>& c) {
     c.field("whenPlayerhit", &BalloonHit::whenPlayerhit, "sound of a bounce");
     c.field("audioSources", &BalloonHit::audioSources, "sound source that plays it");
     c.state("_rigidbody", &BalloonHit::_rigidbody);
+    c.op("Hit", &BalloonHit::Hit, {"forces"});
 }
 ENG_REGISTER(BalloonHit)
 

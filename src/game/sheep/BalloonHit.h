@@ -1,5 +1,7 @@
 #pragma once
 // A balloon prop that bounces off the shepherd with a squeak.
+//
+// Operations: Hit
 
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Registry.h"

@@ -6,6 +6,7 @@
 #include "engine/ui/DebugGui.h"
 #include "game/leader/Whistle.h"
 #include "game/sheep/SheepCarrier.h"
+#include "game/sheep/WhoolDB.h"
 
 #include <cmath>
 
@@ -97,6 +98,9 @@ void Sheep::describe(eng::ClassBuilder<Sheep>& c) {
     c.state("agent", &Sheep::agent);
     c.state("vehiculeOriginalPosition", &Sheep::vehiculeOriginalPosition);
     c.state("orignalSize", &Sheep::orignalSize);
+    c.field("speedReduce", &Sheep::speedReduce, "factor on the walking speed while reduced; default 1");
+    c.field("timeEndSpeedReduce", &Sheep::timeEndSpeedReduce, "seconds of reduction left; default 0");
+    c.field("isSpeedReduce", &Sheep::isSpeedReduce, "the reduction is on; default false");
 
     c.op("ReleaseFollow", &Sheep::ReleaseFollow);
     c.op("AvailableForWhitle", &Sheep::AvailableForWhitle);
@@ -111,6 +115,16 @@ void Sheep::describe(eng::ClassBuilder<Sheep>& c) {
     c.op("DisableFX", &Sheep::DisableFX);
     c.op("SheepWaiting", &Sheep::SheepWaiting);
     c.op("Move", &Sheep::Move);
+    c.op("AttachTo", &Sheep::AttachTo, {"target", "leader", "isNewLeader"});
+    c.op("Escape", &Sheep::Escape, {"position", "needJump", "playAudio"});
+    c.op("GoToPosition", &Sheep::GoToPosition, {"targetPosition"});
+    c.op("SetFxOn", &Sheep::SetFxOn, {"fx", "tim"});
+    c.op("DelayActivationCollider", &Sheep::DelayActivationCollider);
+    c.op("GetCurrentWhool", &Sheep::GetCurrentWhool);
+    c.op("ApplyNewWhool", &Sheep::ApplyNewWhool);
+    c.op("ApplyNewWhoolDelay", &Sheep::ApplyNewWhoolDelay);
+    c.op("ApplyDelayWhool", &Sheep::ApplyDelayWhool);
+    c.op("SpeedReduce", &Sheep::SpeedReduce);
 }
 ENG_REGISTER(Sheep)
 
@@ -226,7 +240,7 @@ void Sheep::Move() {
     const float dt = time().frameTime;
     const bool following = _st == Statut::Follow;
     float speed = following ? SpeedWhitle : SpeedPaturage.evaluate(currentPositionInCurve);
-    speed *= speedCharacterCoef;
+    speed = SpeedReduce(speed * speedCharacterCoef);
     eng::SceneObject* target = targetToFollow.get();
     if (following && target) {
         const eng::Vec3 here = object().position();
@@ -380,6 +394,55 @@ eng::Routine Sheep::DelayActivationCollider() {
     for (int i = 0; i < 4; ++i)
         co_await eng::wait::physicsStep();
     if (eng::SphereCollider* c = _collider.get()) c->setTrigger(false);
+}
+
+// --- wool ---
+
+std::string Sheep::GetCurrentWhool() const {
+    const eng::SpriteRenderer* r = whool.get();
+    return r ? r->spriteName() : std::string();
+}
+
+void Sheep::ApplyNewWhool(std::shared_ptr<eng::Sprite> _whool) {
+    eng::SpriteRenderer* r = whool.get();
+    if (!r) {
+        log().error("Can't find whool of " + object().name());
+        return;
+    }
+    r->setSprite(WhoolDB::FindCloser(r->getSprite(), _whool));
+    LittleJump();
+    if (soundWhoolChange) eng::Audio::playAt(scene(), soundWhoolChange, object().position());
+}
+
+void Sheep::ApplyNewWhoolDelay(std::shared_ptr<eng::Sprite> _whool) {
+    eng::SpriteRenderer* r = whool.get();
+    tmpWhool = WhoolDB::FindCloser(r ? r->getSprite() : nullptr, _whool);
+}
+
+void Sheep::ApplyDelayWhool() {
+    if (!tmpWhool) return;
+    if (soundWhoolChange) eng::Audio::playAt(scene(), soundWhoolChange, object().position());
+    if (eng::SpriteRenderer* r = whool.get())
+        r->setSprite(tmpWhool);
+    else
+        log().error("Can't find whool of " + object().name());
+    tmpWhool.reset();
+    LittleJump();
+}
+
+// --- speed reduction ---
+
+float Sheep::SpeedReduce(float orginialSpeed) {
+    if (!isSpeedReduce) return orginialSpeed;
+    timeEndSpeedReduce -= time().frameTime;
+    if (timeEndSpeedReduce <= 0) isSpeedReduce = false;
+    return orginialSpeed * speedReduce;
+}
+
+void Sheep::StartSpeedReduce(float factor, float seconds) {
+    speedReduce = factor;
+    timeEndSpeedReduce = seconds;
+    isSpeedReduce = seconds > 0;
 }
 
 // --- ground and timed effects ---

@@ -1,12 +1,18 @@
 #pragma once
 // The sheep: grazes on its own (waits, turns to a random heading, walks along a speed curve, waits
 // again), follows its place in a whistle's chain, runs away, rides vehicles, is sent to an enclosure
-// and finally stays there. Its state changes only through setSt (the property `st`), which carries
-// the side effects. It also shows what the ground under it does to it (splashes, drips, mud, flames).
+// and finally stays there. Paint zones dye its wool and the shearing house gives its natural wool back. Its
+// state changes only through setSt (the property `st`), which carries the side effects. It also shows what
+// the ground under it does to it (splashes, drips, mud, flames).
 //
 // What its object carries (level data): the tag "Sheep", a sphere collider and a physics body on the
 // object itself, an animation controller with the float "speed" and the state "Eating" on a child
 // (the visuals), and the layers "Sheep" and "SheepFollow" in the project settings.
+//
+// Operations: AttachTo, ReleaseFollow, AvailableForWhitle, Escape, GoToPosition, Eat, EnterAspiration,
+// Operations: ExitAspiration, Jump, LittleJump, InitSheepWaiting, OnTouch, OnRelease, Burn, CheckFx, SetFxOn,
+// Operations: DisableFX, SheepWaiting, Move, DelayActivationCollider, GetCurrentWhool, ApplyNewWhool,
+// Operations: ApplyNewWhoolDelay, ApplyDelayWhool, SpeedReduce
 
 #include "engine/anim/AnimationController.h"
 #include "engine/audio/SoundClip.h"
@@ -103,6 +109,8 @@ public:
     eng::Ref<eng::NavAgent> agent;            // added at start; moves it while following or going to a pen
     eng::Vec3 vehiculeOriginalPosition{0};    // world position where the current ride began
     eng::Vec3 orignalSize{1};                 // local scale at start
+    float speedReduce = 1;                    // factor on the walking speed while reduced
+    float timeEndSpeedReduce = 0;             // seconds of reduction left
 
     // --- the state ---
     Statut st() const { return _st; }
@@ -140,6 +148,24 @@ public:
     // Does nothing: lets a "Burn" message find a receiver.
     void Burn() {}
 
+    // --- wool ---
+    // The name of the sprite the wool renderer shows ("" without one): what paint zones compare.
+    std::string GetCurrentWhool() const;
+    // Dyes now: the mixing table's result for the current wool and `_whool`; a little jump, a sound.
+    void ApplyNewWhool(std::shared_ptr<eng::Sprite> _whool);
+    // Works out the same result but only holds it as pending (tmpWhool), replacing any pending one.
+    void ApplyNewWhoolDelay(std::shared_ptr<eng::Sprite> _whool);
+    // Applies the pending wool, if any, with the sound and the little jump; then nothing is pending.
+    void ApplyDelayWhool();
+
+    // --- speed reduction (nothing switches it on yet; a modifier zone may) ---
+    // While on, `orginialSpeed` x speedReduce, counting timeEndSpeedReduce down by the frame time and
+    // switching off once it is used up; otherwise `orginialSpeed` unchanged.
+    float SpeedReduce(float orginialSpeed);
+    // Switches it on: walking speed x `factor` for `seconds`.
+    void StartSpeedReduce(float factor, float seconds);
+    bool speedReduced() const { return isSpeedReduce; }
+
     // --- ground and timed effects ---
     // Switches the ground emitters when the navigation area under the sheep changes; ends an expired
     // timed effect.
@@ -164,7 +190,8 @@ public:
     static constexpr float kJumpImpulse = 500;
 
 private:
-    dtPolyRef groundHint_ = 0;            // polygon of the last ground check, which speeds up the next
+    bool isSpeedReduce = false; // the walking speed is reduced (see SpeedReduce)
+    dtPolyRef groundHint_ = 0;  // polygon of the last ground check, which speeds up the next
 
     void SheepWaiting();
     void Move();

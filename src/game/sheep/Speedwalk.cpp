@@ -9,6 +9,7 @@
 void Speedwalk::describe(eng::ClassBuilder<Speedwalk>& c) {
     c.field("speed", &Speedwalk::speed, "carrying speed along the forward axis, units/s; default 1");
     c.state("objectsAffected", &Speedwalk::objectsAffected);
+    c.op("ForceReleaseObject", &Speedwalk::ForceReleaseObject, {"pObj"});
 }
 ENG_REGISTER(Speedwalk)
 

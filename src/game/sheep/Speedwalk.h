@@ -1,6 +1,8 @@
 #pragma once
 // A moving walkway: carries everything tagged "Sheep" that is on it along its forward axis; a sheep
 // taken from the chain is held (its aspiration count) until it leaves.
+//
+// Operations: ForceReleaseObject
 
 #include "engine/core/Registry.h"
 

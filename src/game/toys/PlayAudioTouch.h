@@ -1,6 +1,8 @@
 #pragma once
 // A tappable sound: a tap plays `clip` on the object's sound source, from its start, at a pitch drawn
 // from [pitchMin, pitchMax]. The whistle also reads `clip` as the sheep's voice when it joins the chain.
+//
+// Operations: OnTouch, OnRelease, ForcePlaySound
 
 #include "engine/audio/SoundSource.h"
 #include "game/input/Touchable.h"

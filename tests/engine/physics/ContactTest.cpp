@@ -62,17 +62,23 @@ TEST_F(PhysicsTest, TwoBodiesMeetingTellEachSideTheOthersVelocityRelativeToItsOw
     EXPECT_GT(b->getComponent<eng::PhysicsBody>()->velocity().x, 1.0f);
 }
 
-TEST_F(PhysicsTest, ABodyMadeOfSeveralCollidersReportsThePartThatTouches) {
+TEST_F(PhysicsTest, ABodyMadeOfSeveralCollidersReportsThePartThatTouchesToThePartAndTheBody) {
     Recorder* floorSide = record(floor(), "Floor");
     eng::SceneObject* bench = make("Bench", Vec3(0, 1, 0));
     body(bench)->setFreezeRotation(true, true, true);
-    box(make("LeftLeg", Vec3(-1, -0.5f, 0), bench), Vec3(0.2f));
-    box(make("RightLeg", Vec3(1, 0, 0), bench), Vec3(0.2f));
+    eng::SceneObject* leftLeg = make("LeftLeg", Vec3(-1, -0.5f, 0), bench);
+    box(leftLeg, Vec3(0.2f));
+    eng::SceneObject* rightLeg = make("RightLeg", Vec3(1, 0, 0), bench);
+    box(rightLeg, Vec3(0.2f));
     Recorder* benchSide = record(bench, "Bench");
+    Recorder* legSide = record(leftLeg, "LeftLeg");
+    record(rightLeg, "RightLeg");
     Lines first;
     for (int i = 0; i < 50 && first.empty(); ++i)
         first = steps();
-    ASSERT_EQ(first, (Lines{"Floor begin Bench", "Bench begin Floor"}));
+    ASSERT_EQ(first, (Lines{"Floor begin Bench", "LeftLeg begin Floor", "Bench begin Floor"}));
+    EXPECT_EQ(steps(), (Lines{"Floor touch Bench", "LeftLeg touch Floor", "Bench touch Floor"}));
+    EXPECT_EQ(legSide->contacts[0].collider->object().name(), "LeftLeg");
     EXPECT_EQ(benchSide->contacts[0].collider->object().name(), "LeftLeg");
     EXPECT_EQ(floorSide->contacts[0].otherCollider->object().name(), "LeftLeg");
     EXPECT_EQ(floorSide->contacts[0].other, bench);

@@ -98,7 +98,7 @@ TEST_F(TriggerTest, APairNeedsABodyOnOneSideAndABodyNeverMeetsItself) {
     EXPECT_EQ(steps(3), Lines{});
 }
 
-TEST_F(TriggerTest, AZoneOnAChildOfABodyReportsToTheBodysObject) {
+TEST_F(TriggerTest, AZoneOnAChildOfABodyReportsToItsOwnObjectThenToTheBodys) {
     eng::SceneObject* cart = make("Cart", Vec3(10, 0, 0));
     body(cart, 1, false)->setKinematic(true);
     eng::SceneObject* seat = make("Seat", Vec3(0, 1, 0), cart);
@@ -106,9 +106,37 @@ TEST_F(TriggerTest, AZoneOnAChildOfABodyReportsToTheBodysObject) {
     record(cart, "Cart");
     record(seat, "Seat");
     record(ball("Post", Vec3(10, 1, 0)), "Post");
-    EXPECT_EQ(steps(), (Lines{"Cart enter Post", "Post enter Seat"}));
+    EXPECT_EQ(steps(), (Lines{"Seat enter Post", "Cart enter Post", "Post enter Seat"}));
+    EXPECT_EQ(steps(), (Lines{"Seat stay Post", "Cart stay Post", "Post stay Seat"}));
     cart->translate(Vec3(0, 5, 0)); // the seat moves with its cart
-    EXPECT_EQ(steps(), (Lines{"Cart exit Post", "Post exit Seat"}));
+    EXPECT_EQ(steps(), (Lines{"Seat exit Post", "Cart exit Post", "Post exit Seat"}));
+}
+
+TEST_F(TriggerTest, AZoneOnTheBodysOwnObjectIsToldOnce) {
+    eng::SceneObject* cart = make("Cart", Vec3(10, 0, 0));
+    body(cart, 1, false)->setKinematic(true);
+    box(cart, Vec3(1), true);
+    record(cart, "Cart");
+    record(ball("Post", Vec3(10, 0, 0)), "Post");
+    EXPECT_EQ(steps(), (Lines{"Cart enter Post", "Post enter Cart"}));
+}
+
+TEST_F(TriggerTest, ABallFallingThroughAZoneOnAChildOfACarrierIsSeenByBoth) {
+    eng::SceneObject* carrier = make("Carrier", Vec3(0, 0, 20));
+    body(carrier, 1, false)->setKinematic(true);
+    eng::SceneObject* zoneChild = make("Zone", Vec3(0, 0, 0), carrier);
+    zoneChild->addComponent<eng::SphereCollider>()->setRadius(1);
+    zoneChild->getComponent<eng::SphereCollider>()->setTrigger(true);
+    record(zoneChild, "Zone");
+    record(carrier, "Carrier");
+    eng::SceneObject* falling = ball("Falling", Vec3(0, 3, 20));
+    body(falling, 1, true);
+    Lines all;
+    for (int i = 0; i < 100; ++i)
+        for (const std::string& line : steps())
+            if (line.find(" stay ") == std::string::npos) all.push_back(line);
+    EXPECT_EQ(all, (Lines{"Zone enter Falling", "Carrier enter Falling", "Zone exit Falling",
+                          "Carrier exit Falling"}));
 }
 
 TEST_F(TriggerTest, MomentsComeExitsFirstThenInTheOrderTheCollidersEnteredTheWorld) {

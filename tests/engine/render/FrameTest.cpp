@@ -240,3 +240,29 @@ TEST_F(SmallScene, SpritesOffTheViewAreCulledBeforeDrawingAndThoseReachingIntoIt
     EXPECT_EQ(after.culled, before.culled + 1);
     EXPECT_TRUE(colorIs(at({0, 0, 0}), kGreen));
 }
+
+TEST_F(SmallScene, ACameraStackedOnTheMainOneDrawsItsOwnLayersOverItAtTheMainCamerasSize) {
+    constexpr int kInside = 13;
+    SpriteRenderer* hen = sprite("Hen", {2, 0.5f, 0}, plainTexture(kRed));
+    hen->object().setLayer(kInside);
+    camera->cullingMask = ~(1 << kInside);
+    draw();
+    EXPECT_TRUE(colorIs(at({2, 0.5f, 0}), kGreen)) << "the main camera leaves the inside out";
+
+    SceneObject* o = scene->createObject("Inside Camera", &camera->object());
+    auto* inside = o->addComponent<Camera>();
+    inside->depth = 1;
+    inside->clearMode = Camera::ClearMode::Nothing;
+    inside->cullingMask = 1 << kInside;
+    inside->sizeFromMain = true;
+    draw();
+    EXPECT_TRUE(colorIs(at({2, 0.5f, 0}), kRed)) << "the inside over the outside";
+    EXPECT_TRUE(colorIs(at({-3, 0, -1}), kGreen)) << "and the outside kept where the inside has nothing";
+
+    camera->orthographicSize = 2.5f; // the main camera zooms in: the hen moves out on the screen
+    draw();
+    EXPECT_TRUE(colorIs(at({2, 0.5f, 0}), kRed)) << "the stacked camera zoomed with it";
+    inside->sizeFromMain = false;
+    draw();
+    EXPECT_TRUE(colorIs(at({2, 0.5f, 0}), kGreen)) << "at its own size it would draw the hen elsewhere";
+}

@@ -10,14 +10,6 @@ using namespace herdtest;
 
 namespace {
 
-const char* kShepherdController = R"({"kind": "animator",
-    "parameters": [{"name": "isWalking", "type": "bool"}, {"name": "direction", "type": "float"},
-                   {"name": "speed", "type": "float"}],
-    "layers": [{"name": "Base", "default": "Idle",
-                "states": [{"name": "Idle", "loop": true}, {"name": "Walk", "loop": true},
-                           {"name": "Sleeping", "loop": true}],
-                "transitions": [{"from": "Walk", "to": "Idle", "conditions": [{"param": "isWalking", "is": false}]}]}]})";
-
 const char* kMarkerController = R"({"kind": "animator",
     "parameters": [{"name": "isClosing", "type": "trigger"}],
     "layers": [{"name": "Base", "default": "Hidden",

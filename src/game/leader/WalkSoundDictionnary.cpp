@@ -1,0 +1,4 @@
+#include "game/leader/WalkSoundDictionnary.h"
+
+ENG_RECORD(WalkSoundDictionnary, "WalkSoundDictionnary",
+           r.field("clip", &WalkSoundDictionnary::clip).field("areaMask", &WalkSoundDictionnary::areaMask))
