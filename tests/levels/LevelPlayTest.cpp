@@ -26,6 +26,7 @@ using Route = test::PlayScript::Route;
 // Screen points of the buttons, at the headless frame size (the reference size of the screen UI).
 constexpr float kMenuLevel1[2] = {240, 340};
 constexpr float kMenuLevel2[2] = {440, 340};
+constexpr float kMenuLevel5[2] = {1040, 340};
 constexpr float kVictoryHomeBesideNext[2] = {520, 155};
 constexpr float kVictoryHomeAlone[2] = {640, 155};
 
@@ -291,6 +292,220 @@ TEST_F(Level2Play, TheMenuAfterwardsShowsOnlyTheSecondLevelWon) {
 }
 
 TEST_F(Level2Play, NothingGoesWrongOnTheWay) {
+    for (const std::string* log : {&run.first.log, &run.second.log})
+        EXPECT_EQ(log->find(" error "), std::string::npos) << *log;
+}
+
+// --- level 4: the wolf's wood, a barn whose doors let sheep out, a pen of ten with its gate at z = -1 ---
+
+constexpr float kMenuLevel4[2] = {840, 340};
+constexpr float kBarnDoor[2] = {-10, 1.1f}; // a ground point just behind the doors: a tap there hits them
+
+Route gate4() {
+    return {{2, -3.2f}, {2, -1.4f}, {0, 0, 1.2f}};
+}
+
+class Level4Play : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The two sheep of the barn let out and led past the western wolf's hiding place, then sweeps
+        // of the meadow; the doors are tapped again after every lap for what the barn got back.
+        const Route wood = Route{{-5, -3},  {-8.5f, -2.5f}, {-10.5f, -1.5f}, {-11, 1.5f}, {-11, 4},
+                                 {0, 0, 2}, {-8, 5.5f},     {-4, 3.5f},      {-1, 0},     {0, -3.5f}} +
+                           gate4() + Route{{4.5f, -2.5f}};
+        const Route west = Route{{-3, -4},    {-7, -3}, {-11, -3.5f},   {-11.5f, -7}, {-10.5f, -9.5f},
+                                 {-7, -9.8f}, {-4, -8}, {-4.5f, -5.5f}, {0, -4.5f}} +
+                           gate4() + Route{{4.5f, -2.5f}};
+        const Route byTheBarn = Route{{-6, -2}, {-9, -2.5f}, {-11.5f, -1.5f}, {-8, -4.5f}, {-3, -4.5f}} +
+                                gate4() + Route{{-1, -2.5f}};
+        const Route east = Route{{5, -4},    {8, -3}, {11, -3.5f},   {11.5f, -7}, {10.5f, -9.5f},
+                                 {7, -9.8f}, {4, -8}, {4.5f, -5.5f}, {2, -4.5f}} +
+                           gate4() + Route{{-1, -2.5f}};
+        const Route round =
+            Route{{-4, -1},   {-8, -0.5f},  {-12, 2},     {-10, 5.5f}, {-5, 6},     {0, 5.5f}, {5, 6},
+                  {10, 5.5f}, {12, 2},      {12, -2},     {12.3f, -6}, {11, -9.8f}, {5, -10},  {0, -9.5f},
+                  {-5, -10},  {-11, -9.8f}, {-12.3f, -6}, {-9, -3},    {-3, -4}} +
+            gate4() + Route{{4.5f, -2.5f}};
+        test::PlayScript s = startFromMenu(kMenuLevel4, 0, -5);
+        s.tapWorld(kLevelStarts + 0.5, kBarnDoor[0], kBarnDoor[1]);
+        s.tapWorld(kLevelStarts + 3, kBarnDoor[0], kBarnDoor[1]);
+        double t = s.walk(kLevelStarts + 3.5, wood) + 0.3;
+        for (int lap = 0; lap < 4; ++lap) {
+            for (const Route* r : {&west, &byTheBarn, &east, &round})
+                t = s.walk(t, *r) + 0.3;
+            s.tapWorld(t, kBarnDoor[0], kBarnDoor[1]);
+            t += 0.5;
+        }
+        run.play("level4", kVictoryHomeAlone, s, t);
+    }
+    static inline LevelRun run;
+};
+
+TEST_F(Level4Play, AWolfStealsASheepTheBarnGivesAnotherAndThePenStillFills) {
+    ASSERT_EQ(run.first.status, 0) << run.first.output;
+    ASSERT_EQ(run.first.dumps[0]["scene"], "level4");
+    ASSERT_GT(run.victory, 0) << "no victory; the log:\n" << run.first.log;
+    ASSERT_EQ(run.second.status, 0) << run.second.output;
+    ASSERT_EQ(run.won["scene"], "level4");
+    const double stolen = timeOf(run.second.log.substr(0, run.second.log.find("Victory in")), " in Bran.");
+    ASSERT_GT(stolen, 0) << "a wolf got away with a sheep and the barn was asked for another";
+
+    const auto before = flock(run.first.dumps[0]);
+    const auto after = flock(run.won);
+    EXPECT_EQ(before.size(), 12u) << "ten in the meadow, two in the barn";
+    EXPECT_EQ(after.size(), 12u) << "one eaten, one more in its place";
+    size_t eaten = 0;
+    for (const auto& [path, s] : before)
+        if (!path.starts_with("Barn/") && !after.count(path)) ++eaten;
+    EXPECT_GE(eaten, 1u);
+
+    const json& pen = fieldsOf(run.won, "Pen", "EnclosManager");
+    EXPECT_EQ(pen["nbSheep"], 10);
+    size_t fromTheBarn = 0;
+    for (const json& counted : pen["mySheep"]) {
+        const std::string name = counted.get<std::string>();
+        EXPECT_EQ(after.at(name).first, "Enclos") << name;
+        // A sheep the barn made goes by its kind's name alone.
+        if (name == "SheepWhite" || name == "SheepBlack" || name == "SheepPink") ++fromTheBarn;
+    }
+    EXPECT_GE(fromTheBarn, 1u) << "sheep let out of the barn were led in too";
+    EXPECT_EQ(count(run.second.log, "info Pen is full"), 1u);
+    EXPECT_TRUE(shown(run.won, "Victory"));
+}
+
+TEST_F(Level4Play, TheMenuAfterwardsShowsTheFourthLevelWon) {
+    ASSERT_EQ(run.second.status, 0) << run.second.output;
+    ASSERT_EQ(run.menu["scene"], "menu");
+    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level4/Won"));
+    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level4/Celebration"));
+    EXPECT_FALSE(shown(run.menu, "Menu/Levels/Level1/Won"));
+}
+
+TEST_F(Level4Play, NothingGoesWrongOnTheWay) {
+    for (const std::string* log : {&run.first.log, &run.second.log})
+        EXPECT_EQ(log->find(" error "), std::string::npos) << *log;
+}
+
+// --- level 5: the river crossing. The flock starts on the near bank, both pens stand on the far one;
+// sheep cross only on the ferry, the shepherd by the footbridge they shy away from ---
+
+class Level5Play : public ::testing::Test {
+protected:
+    // The ferry moors at x = -2.1 (near bank) or 2.1 (far bank), at z = -3; its seats stand in two rows.
+    static constexpr float kMoored = 2.125f, kFerryZ = -3;
+
+    static double tapFerry(test::PlayScript& s, double t, float x) {
+        s.tapAt(t, x + 1.25f, 0.12f, kFerryZ - 0.85f); // the end of the hull, clear of the riders
+        return t + 0.3;
+    }
+    static double tapRidersOff(test::PlayScript& s, double t, float x) {
+        for (float z : {kFerryZ - 0.35f, kFerryZ + 0.35f})
+            for (float dx : {-0.8f, 0.0f, 0.8f}) {
+                s.tapAt(t, x + dx, 0.75f, z);
+                t += 0.5;
+            }
+        return t + 1;
+    }
+    static double walkSlowly(test::PlayScript& s, double t, const Route& r) {
+        // Short hops up on the footbridge, where the view is held by its far limit and lags behind.
+        s.hop = 1.6f;
+        t = s.walk(t, r);
+        s.hop = 2.5f;
+        return t;
+    }
+    static Route pen5(float x) { return {{x, -1.2f}, {x, 0.6f}, {0, 0, 1.5f}}; }
+
+    static void SetUpTestSuite() {
+        // Up and down the near landing, so the chain winds through the ferry's zone.
+        const Route landing = {{-4.4f, -3.5f}, {-4.4f, -2.3f}, {-5.2f, -2.8f}, {-4.4f, -3.6f},
+                               {-4.4f, -2.4f}, {0, 0, 1},      {-5.3f, -3},    {-4.4f, -3.2f}};
+        const Route toFarBank = {{-5.8f, 1}, {-5.8f, 5}, {-5.8f, 8}, {-2, 8},   {2, 8},
+                                 {5.8f, 8},  {4.6f, 5},  {4.6f, 0},  {5.2f, -6}};
+        const Route toNearBank = {{4.6f, 0}, {4.6f, 5}, {5.8f, 8}, {2, 8}, {-2, 8}, {-5.8f, 8}};
+        // Round the far landing, where the riders land.
+        const Route gather = {{5.5f, -4}, {8, -5.5f}, {10, -3.5f}, {7.5f, -2}, {6.5f, -4.5f}};
+
+        test::PlayScript s = startFromMenu(kMenuLevel5, -8, -4);
+        double t = kLevelStarts;
+        t = s.walk(t, {{-11, -6}, {-12.5f, -9}, {-8, -10}, {-5.5f, -8.5f}, {-5.5f, -5.5f}});
+        t = tapFerry(s, t, kMoored); // called over from the far bank
+        t = s.walk(t, landing);
+        t = s.walk(t, Route{{-7, 0}, {-10, 2.5f}, {-12.5f, 5.5f}, {-9, 6}, {-6, 3}, {-5.5f, -1}} + landing);
+        t = tapFerry(s, t, -kMoored);
+        t = walkSlowly(s, t, toFarBank);
+        t = tapRidersOff(s, t, kMoored);
+        t = s.walk(t, gather + Route{{9, -3}} + pen5(9));
+        t = s.walk(t, Route{{11, -2}, {10, -5}, {7, -5}, {6, -2.5f}, {9, -3}} + pen5(9));
+        t = s.walk(t, Route{{12, -3}, {14.5f, -3}} + pen5(16.5f));
+
+        // Second crossing: the ferry goes back alone; riders of the hay cart are tapped off on the way.
+        t = s.walk(t, {{8, -4}, {5.2f, -4}});
+        t = tapFerry(s, t, kMoored);
+        t = walkSlowly(s, t, toNearBank);
+        for (float x : {-11.4f, -10.85f, -10.15f, -9.6f}) {
+            s.tapAt(t, x, 1, 7.5f);
+            t += 0.5;
+        }
+        t = s.walk(t, Route{{-9, 4},
+                            {-12.5f, 2},
+                            {-12.5f, -3},
+                            {-11, -7},
+                            {-13, -10},
+                            {-8, -10.3f},
+                            {-5.5f, -8},
+                            {-8, -5},
+                            {-11, -2},
+                            {-9, 2},
+                            {-6, 3},
+                            {-5.5f, -1}} +
+                          landing);
+        t = s.walk(t, Route{{-7, -6}, {-11, -5}, {-12.5f, 1}, {-12.5f, 8}, {-8, 9}, {-6, 4}, {-5.5f, -1}} +
+                          landing);
+        t = tapFerry(s, t, -kMoored);
+        t = walkSlowly(s, t, toFarBank);
+        t = tapRidersOff(s, t, kMoored);
+        t = s.walk(t, gather + Route{{12, -3}, {14.5f, -3}} + pen5(16.5f));
+        t = s.walk(t, Route{{18, -2}, {17, -5}, {12, -5}, {7, -5}, {6, -2.5f}, {12, -3}, {14.5f, -3}} +
+                          pen5(16.5f));
+        run.play("level5", kVictoryHomeAlone, s, t);
+    }
+    static inline LevelRun run;
+};
+
+TEST_F(Level5Play, TheFlockCrossesTheRiverOnTheFerryAndFillsBothPensOnTheFarBank) {
+    ASSERT_EQ(run.first.status, 0) << run.first.output;
+    ASSERT_EQ(run.first.dumps[0]["scene"], "level5");
+    ASSERT_GT(run.victory, 0) << "no victory; the log:\n" << run.first.log;
+    ASSERT_EQ(run.second.status, 0) << run.second.output;
+    ASSERT_EQ(run.won["scene"], "level5");
+    const auto sheep = flock(run.won);
+    ASSERT_EQ(sheep.size(), 12u);
+    for (const char* pen : {"NearPen", "FarPen"}) {
+        const json& e = fieldsOf(run.won, pen, "EnclosManager");
+        EXPECT_EQ(e["nbSheep"], 5) << pen;
+        for (const json& counted : e["mySheep"]) {
+            const auto& s = sheep.at(counted.get<std::string>());
+            EXPECT_EQ(s.first, "Enclos") << counted;
+            EXPECT_GT(s.second[0].get<float>(), 3.5f) << counted << " is on the far bank";
+        }
+        EXPECT_EQ(count(run.second.log, std::string("info ") + pen + " is full"), 1u) << pen;
+    }
+    EXPECT_TRUE(shown(run.won, "Victory"));
+    // Every sheep that crossed sat down on a seat (the hop's end says "TADA"); the ferry took four taps.
+    EXPECT_GE(count(run.second.log, "info TADA"), 10u);
+    EXPECT_GE(count(run.second.log, "info Hit Ferry"), 8u);
+}
+
+TEST_F(Level5Play, TheMenuAfterwardsShowsTheFifthLevelWon) {
+    ASSERT_EQ(run.second.status, 0) << run.second.output;
+    ASSERT_EQ(run.menu["scene"], "menu");
+    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level5/Won"));
+    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level5/Celebration"));
+    EXPECT_FALSE(shown(run.menu, "Menu/Levels/Level1/Won"));
+    EXPECT_FALSE(shown(run.menu, "Menu/Finished")) << "four levels are still to win";
+}
+
+TEST_F(Level5Play, NothingGoesWrongOnTheWay) {
     for (const std::string* log : {&run.first.log, &run.second.log})
         EXPECT_EQ(log->find(" error "), std::string::npos) << *log;
 }

@@ -31,6 +31,11 @@ double PlayScript::switchShepherd(double t) {
     return t + 0.5;
 }
 
+void PlayScript::tapAt(double t, float x, float y, float z) {
+    events_.push_back(event(t, "press", "world", {x, y, z}));
+    events_.push_back(event(t + tapTime, "release", "world", {x, y, z}));
+}
+
 double PlayScript::walk(double t, const Route& route) {
     for (const Step& s : route) {
         if (s.wait > 0) {

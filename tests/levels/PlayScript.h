@@ -27,6 +27,11 @@ public:
 
     // A tap at a screen point (pixels, origin bottom-left) at game time `t`.
     void tapScreen(double t, float x, float y);
+    // A tap on the point (x, y, z) at game time `t` (or on whatever stands in front of it); y is the
+    // ground's height by default.
+    void tapWorld(double t, float x, float z, float y = 0);
+    // A tap on a thing in the world (a prop, a riding sheep): the point (x, y, z) seen through the camera.
+    void tapAt(double t, float x, float y, float z);
     // Where the shepherd stands before the first walk.
     void setShepherd(float x, float z) { at_ = {x, z}; }
     // Where a second, idle shepherd stands.
@@ -45,7 +50,6 @@ public:
     void save(const std::string& file) const;
 
 private:
-    void tapWorld(double t, float x, float z, float y = 0);
     nlohmann::json events_ = nlohmann::json::array();
     std::pair<float, float> at_{0, 0};
     std::pair<float, float> other_{0, 0};

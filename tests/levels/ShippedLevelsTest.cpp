@@ -82,6 +82,8 @@ TEST_F(ShippedLevels, TheMenuShowsAMarkerPerWonLevelCelebratesTheLastWonAndCrown
         {"just after winning level 1", {0}, 0},
         {"after winning level 2 and entering another level", {0, 1}, -1},
         {"after winning all five, level 2 last", {0, 1, 2, 3, 4}, 1},
+        {"just after winning level 4", {3}, 3},
+        {"after winning all five, level 5 last", {0, 1, 2, 3, 4}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,7 +94,7 @@ TEST_F(ShippedLevels, TheMenuShowsAMarkerPerWonLevelCelebratesTheLastWonAndCrown
         load("menu");
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(shown(level(i + 1) + "/Won"), c.won.count(i) > 0) << i;
-        for (int i = 0; i < 2; ++i)
+        for (int i : {0, 1, 3, 4})
             EXPECT_EQ(shown(level(i + 1) + "/Celebration"), i == c.last) << i;
         EXPECT_EQ(shown("Menu/Finished"), c.won.size() == 5);
         EXPECT_EQ(shown("Menu/Title"), c.won.size() < 5);
@@ -112,7 +114,7 @@ TEST_F(ShippedLevels, ALevelButtonSquashesThenLoadsItsLevelAndTheOtherButtonsSto
 
 TEST_F(ShippedLevels, ALockedLevelShakesAndLaunchesNothing) {
     load("menu");
-    for (int i = 3; i <= 5; ++i) {
+    for (int i : {3}) {
         click(level(i) + "/Face");
         frames(1);
         EXPECT_EQ(at(level(i)).getComponent<eng::AnimationController>()->currentState().name, "Shake") << i;
@@ -127,7 +129,7 @@ TEST_F(ShippedLevels, TheBackKeyQuitsFromTheMenuAndReturnsToItFromALevel) {
     engine.input().queueButton("Cancel");
     frames(1);
     EXPECT_TRUE(engine.quitRequested());
-    for (const char* name : {"level1", "level2"}) {
+    for (const char* name : {"level1", "level2", "level4", "level5"}) {
         load(name);
         engine.input().queueButton("Cancel");
         frames(2);
@@ -148,8 +150,11 @@ TEST_F(ShippedLevels, TheVictoryScreenCoversThePlayAndLeadsHomeOrOnToTheNextLeve
         const char* button;
         const char* leadsTo;
     };
-    const Case cases[] = {
-        {"level1", "Home", "menu"}, {"level1", "Next", "level2"}, {"level2", "Home", "menu"}};
+    const Case cases[] = {{"level1", "Home", "menu"},
+                          {"level1", "Next", "level2"},
+                          {"level2", "Home", "menu"},
+                          {"level4", "Home", "menu"},
+                          {"level5", "Home", "menu"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.button);
         load(c.scene);
@@ -174,7 +179,9 @@ TEST_F(ShippedLevels, EachLevelHoldsItsFlockPensOfTheRightSizeAVictoryAndALimite
         bool followCamera;
     };
     const Case cases[] = {{"level1", 0, {"Pen"}, {10}, 10, true},
-                          {"level2", 1, {"WestPen", "EastPen"}, {6, 6}, 12, false}};
+                          {"level2", 1, {"WestPen", "EastPen"}, {6, 6}, 12, false},
+                          {"level4", 3, {"Pen"}, {10}, 12, false}, // ten in the meadow, two in the barn
+                          {"level5", 4, {"NearPen", "FarPen"}, {5, 5}, 12, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         fresh();
@@ -202,6 +209,7 @@ TEST_F(ShippedLevels, EachLevelHoldsItsFlockPensOfTheRightSizeAVictoryAndALimite
         EXPECT_EQ(sheep.size(), c.sheep);
         for (Sheep* s : sheep) {
             EXPECT_NE(s->look.get(), nullptr) << s->object().name() << " finds its billboard";
+            if (!s->enabled()) continue; // held in a barn, out of play
             auto* shadow = s->object().getComponent<SnapShadow>();
             ASSERT_NE(shadow, nullptr);
             EXPECT_TRUE(shadow->Shadow->activeInHierarchy()) << "there is floor under " << s->object().name();
@@ -237,7 +245,7 @@ TEST_F(ShippedLevels, AFullPenBarsItsGateAndShoosAwayASheepThatComesTooLate) {
     EXPECT_FALSE(shown("Pen/Entrance")) << "the send-to zone is off";
     EXPECT_TRUE(shown("Pen/GateBar"));
     EXPECT_EQ(at("Pen").getComponent<eng::AnimationController>()->currentState().name, "Full");
-    EXPECT_EQ(at("Pen/Gate/Body").getComponent<eng::SpriteRenderer>()->spriteName(), "gate_closed");
+    EXPECT_EQ(at("Pen/Gate/Body/Art").getComponent<eng::SpriteRenderer>()->spriteName(), "gate_closed");
     EXPECT_TRUE(second->AvailableForWhitle()) << "free to be led to another pen";
     EXPECT_LT(second->object().position().z, at("Pen").position().z - 3) << "it ran off, out of the pen";
 }

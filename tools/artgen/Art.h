@@ -29,9 +29,12 @@ void addSheep(Recipes& out);
 void addCharacters(Recipes& out); // shepherd, wolf
 void addFarm(Recipes& out);       // fences, pen, gate, barn, shearing house, trees, fruit
 void addMachines(Recipes& out);   // windmill, boat, train
+void addVehicles(Recipes& out);   // ferry, cart, station, tunnel, rails, planks
 void addGround(Recipes& out);     // tiles
 void addInterface(Recipes& out);  // counter icons, buttons, marker, shadow, indicators
 void addParticles(Recipes& out);
+void addToys(Recipes& out);   // haystack, signpost
 void addHouses(Recipes& out); // the barn seen inside
+void addBarn(Recipes& out); // the barn that opens: the building and a door leaf
 
 } // namespace artgen

@@ -239,6 +239,7 @@ const std::vector<Sound>& allSounds() {
         s.push_back({"wolf_howl", howl()});
         s.push_back({"wolf_growl", growl()});
         s.push_back({"wolf_yelp", yelp()});
+        addWolfSounds(s);
         s.push_back({"click", click()});
         s.push_back({"pop", pop()});
         s.push_back({"fanfare", fanfare()});
@@ -247,6 +248,7 @@ const std::vector<Sound>& allSounds() {
         s.push_back({"train_horn", horn(440, 554.37f, 2, 0.3f)});
         s.push_back({"boat_horn", horn(138.6f, 207.7f, 1, 0.9f)});
         s.push_back({"windmill_loop", windmillLoop()});
+        addToySounds(s);
         return s;
     }();
     return sounds;

@@ -15,5 +15,9 @@ struct Sound {
 
 // Every sound, made on first use.
 const std::vector<Sound>& allSounds();
+// The noises of tapped props (ToyArt.cpp).
+void addToySounds(std::vector<Sound>& out);
+// The wolf's sniff, snicker, snap and munch (its howl, growl and yelp are with the others).
+void addWolfSounds(std::vector<Sound>& out);
 
 } // namespace artgen

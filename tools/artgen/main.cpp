@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -36,10 +37,27 @@ int main(int argc, char** argv) {
     artgen::addCharacters(recipes);
     artgen::addFarm(recipes);
     artgen::addMachines(recipes);
+    artgen::addVehicles(recipes);
     artgen::addGround(recipes);
     artgen::addInterface(recipes);
     artgen::addParticles(recipes);
+    artgen::addToys(recipes);
     artgen::addHouses(recipes);
+    artgen::addBarn(recipes);
+
+    // Art comes from many files: two recipes of one name would silently overwrite each other.
+    std::set<std::string> names;
+    for (const auto& r : recipes)
+        if (!names.insert(r.name).second) {
+            std::fprintf(stderr, "artgen: two sprites are named %s\n", r.name.c_str());
+            return 1;
+        }
+    names.clear();
+    for (const auto& s : artgen::allSounds())
+        if (!names.insert(s.name).second) {
+            std::fprintf(stderr, "artgen: two sounds are named %s\n", s.name.c_str());
+            return 1;
+        }
 
     nlohmann::ordered_json manifest = nlohmann::ordered_json::object();
     for (const auto& r : recipes) {

@@ -176,7 +176,28 @@ bool readComponents(FileReader& r, const Json& list, SceneObject& obj, bool over
     return true;
 }
 
-bool readObjectList(FileReader& r, const Json& list, SceneObject* parent, const std::string& parentPath);
+bool readObjectList(FileReader& r, const Json& list, SceneObject* parent, const std::string& parentPath,
+                    bool overriding = false);
+
+// Fills `root` from a template's own JSON. A template based on another ("template": "base") is the base
+// with its keys applied over it, as an instance's keys are applied over its template.
+bool fillFromTemplate(FileReader& r, const Json& j, SceneObject& root) {
+    if (!j.is_object() || !j.contains("template")) return fillObject(r, j, root, false);
+    if (!j["template"].is_string()) return r.fail("\"template\": expected a template name");
+    std::string err;
+    auto base = r.engine.assets().get<Template>(j["template"].get<std::string>(), &err);
+    if (!base) return r.fail("\"template\": " + err);
+    if (r.depth > 16) return r.fail("\"template\": templates nest too deep");
+    FileReader br(r.engine, r.scene, base->file, r.steps, r.error, r.depth + 1);
+    br.base = &root;
+    br.holdInactive = r.holdInactive;
+    br.loc = r.loc;
+    const Location here = r.loc;
+    if (!fillFromTemplate(br, base->object, root)) return false;
+    r.loc = here;
+    std::set<Behaviour*> overridden;
+    return fillObject(r, j, root, true, &overridden);
+}
 
 SceneObject* buildObject(FileReader& r, const Json& j, SceneObject* parent, const std::string& parentPath,
                          size_t index) {
@@ -208,7 +229,7 @@ SceneObject* buildObject(FileReader& r, const Json& j, SceneObject* parent, cons
         FileReader tr(r.engine, r.scene, tpl->file, r.steps, r.error, r.depth + 1);
         tr.base = root;
         std::set<Behaviour*> overridden;
-        if (!fillObject(tr, tpl->object, *root, false)) return nullptr;
+        if (!fillFromTemplate(tr, tpl->object, *root)) return nullptr;
         r.loc = {path, ""};
         if (!fillObject(r, j, *root, true, &overridden)) return nullptr;
         return root;
@@ -285,17 +306,30 @@ bool fillObject(FileReader& r, const Json& j, SceneObject& obj, bool overriding,
     }
     if (j.contains("children")) {
         r.loc = {path, ""};
-        if (!readObjectList(r, j["children"], &obj, path)) return false;
+        if (!readObjectList(r, j["children"], &obj, path, overriding)) return false;
     }
     return true;
 }
 
-bool readObjectList(FileReader& r, const Json& list, SceneObject* parent, const std::string& parentPath) {
+bool readObjectList(FileReader& r, const Json& list, SceneObject* parent, const std::string& parentPath,
+                    bool overriding) {
     if (!list.is_array())
         return r.fail(std::string(parent ? "\"children\"" : "\"objects\"") +
                       ": expected an array of objects");
-    for (size_t i = 0; i < list.size(); ++i)
-        if (!buildObject(r, list[i], parent, parentPath, i)) return false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& c = list[i];
+        // Over a template, a child named like one the template made changes that child.
+        if (overriding && parent && c.is_object() && !c.contains("template") && c.contains("name") &&
+            c["name"].is_string())
+            if (SceneObject* existing = parent->find(c["name"].get<std::string>());
+                existing && existing->parent() == parent) {
+                r.loc = {parentPath + "/" + existing->name(), ""};
+                std::set<Behaviour*> overridden;
+                if (!fillObject(r, c, *existing, true, &overridden)) return false;
+                continue;
+            }
+        if (!buildObject(r, c, parent, parentPath, i)) return false;
+    }
     return true;
 }
 
@@ -406,7 +440,7 @@ SceneObject* buildTemplate(Scene& scene, const Template& tpl, SceneObject* paren
     bool wantActive = true;
     if (tpl.object.is_object() && tpl.object.contains("active") && tpl.object["active"].is_boolean())
         wantActive = tpl.object["active"].get<bool>();
-    bool ok = fillObject(r, tpl.object, *root, false) && runSteps(r) && validate(r, *root);
+    bool ok = fillFromTemplate(r, tpl.object, *root) && runSteps(r) && validate(r, *root);
     if (!ok) {
         root->setActive(false);
         scene.discard(*root);

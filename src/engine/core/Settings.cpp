@@ -120,6 +120,14 @@ std::string Settings::loadJson(const Json& j, const std::string& src) {
             } else if (k == "raysHitTriggers") {
                 if (!v.is_boolean()) return bad("true or false");
                 s.raysHitTriggers = v.get<bool>();
+            } else if (k == "rayTriggerLayers") {
+                if (!v.is_array()) return bad("an array of layer names");
+                s.rayTriggerLayers = 0;
+                for (auto& name : v) {
+                    const int l = name.is_string() ? s.layer(name.get<std::string>()) : -1;
+                    if (l < 0) return bad("known layer names, got " + name.dump());
+                    s.rayTriggerLayers |= 1u << l;
+                }
             } else if (k == "rayIgnoreLayer") {
                 if (!v.is_string() || s.layer(v.get<std::string>()) < 0) return bad("a layer name");
                 s.rayIgnoreLayer = s.layer(v.get<std::string>());

@@ -37,10 +37,12 @@ public:
     const std::vector<std::string>& tags() const { return tags_; }
 
     // --- physics ---
-    float physicsStep = 0.02f;   // seconds
-    Vec3 gravity{0, -9.81f, 0};  // units/s²
-    bool raysHitTriggers = true; // whether rays stop at trigger zones
-    int rayIgnoreLayer = 2;      // rays skip this layer unless a mask names it
+    float physicsStep = 0.02f;     // seconds
+    Vec3 gravity{0, -9.81f, 0};    // units/s²
+    bool raysHitTriggers = true;   // whether rays stop at trigger zones
+    uint32_t rayTriggerLayers = 0; // a bit per layer whose trigger zones stop rays all the same (a sheep
+                                   // seated in a vehicle is a trigger, and is still tapped)
+    int rayIgnoreLayer = 2;        // rays skip this layer unless a mask names it
 
     // A raw section of the project file; null when absent.
     const Json& section(const std::string& name) const;

@@ -327,6 +327,11 @@ bool NavAgent::slideGoal(dtCrowdAgent& a, const Vec3& goal) {
     dtVcopy(a.targetPos, t);
     if (a.ncorners > 0 && (a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END))
         dtVcopy(&a.cornerVerts[(a.ncorners - 1) * 3], t);
+    else if (a.ncorners == 0)
+        // An agent that had arrived has no corners left, which steering reads as "at the end": give it
+        // the way to the new end, or it would finish there in one step.
+        a.ncorners = a.corridor.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys,
+                                            DT_CROWDAGENT_MAX_CORNERS, mesh.query(), &mesh.walkFilter(false));
     pathEnd_ = toVec(t);
     arrived_ = false;
     ++stamp_;

@@ -694,9 +694,11 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     const Vec3 dir = direction / length;
     const float reach = std::min(maxDistance, kLongestRay);
     const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
-    const bool hitTriggers =
-        triggers == TriggerRays::FromSettings ? settings_.raysHitTriggers : triggers == TriggerRays::Hit;
-    RaySearch search(from, to, mask, hitTriggers);
+    const uint32_t triggerLayers = triggers == TriggerRays::Hit ? ~0u
+                                   : triggers == TriggerRays::Ignore
+                                       ? 0u
+                                       : (settings_.raysHitTriggers ? ~0u : settings_.rayTriggerLayers);
+    RaySearch search(from, to, mask, triggerLayers);
     search.run(*broadphase_, treeLayers_);
     Collider* collider = search.collider();
     if (!collider) return std::nullopt;

@@ -22,8 +22,8 @@ btScalar RaySearch::ClosestHit::addSingleResult(btCollisionWorld::LocalRayResult
     return r.m_hitFraction;
 }
 
-RaySearch::RaySearch(const btVector3& from, const btVector3& to, uint32_t layerMask, bool hitTriggers)
-    : origin_(from), length_((to - from).length()), mask_(layerMask), triggers_(hitTriggers),
+RaySearch::RaySearch(const btVector3& from, const btVector3& to, uint32_t layerMask, uint32_t triggerLayers)
+    : origin_(from), length_((to - from).length()), mask_(layerMask), triggers_(triggerLayers),
       stack_(scratch()) {
     from_.setIdentity();
     from_.setOrigin(from);
@@ -112,7 +112,8 @@ void RaySearch::process(const btBroadphaseProxy* proxy) {
     const uint32_t g = uint32_t(proxy->m_collisionFilterGroup);
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (!(g & kByParts)) {
-        if (!((mask_ >> (g & kLayerBits)) & 1u) || ((g & kTrigger) && !triggers_)) return;
+        const uint32_t layer = g & kLayerBits;
+        if (!((mask_ >> layer) & 1u) || ((g & kTrigger) && !((triggers_ >> layer) & 1u))) return;
         test(nullptr, o, o->getCollisionShape(), o->getWorldTransform());
         return;
     }

@@ -16,8 +16,9 @@ class Collider;
 
 class RaySearch {
 public:
-    // The segment from `from` to `to`; `layerMask` has a bit per layer; triggers count when `hitTriggers`.
-    RaySearch(const btVector3& from, const btVector3& to, uint32_t layerMask, bool hitTriggers);
+    // The segment from `from` to `to`; `layerMask` has a bit per layer; triggers count on the layers of
+    // `triggerLayers`.
+    RaySearch(const btVector3& from, const btVector3& to, uint32_t layerMask, uint32_t triggerLayers);
 
     // Looks through both trees of the broadphase, but not a tree whose `treeLayers` (a bit per layer it
     // may hold: moving tree, resting tree) has none the ray looks for.
@@ -57,7 +58,7 @@ private:
     unsigned int signs_[3];
     btTransform from_, to_;
     uint32_t mask_;
-    bool triggers_;
+    uint32_t triggers_; // a bit per layer whose trigger zones stop the ray
     ClosestHit hit_;
     std::vector<Visit>& stack_; // kept from ray to ray
 };

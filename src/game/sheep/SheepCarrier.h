@@ -1,6 +1,7 @@
 #pragma once
-// What a sheep asks of the vehicle it rides (a seat of a cart, a boat, a train wagon). Vehicles
-// implement it; the sheep keeps the vehicle as a behaviour and asks through this interface.
+// What a sheep asks of the vehicle it rides. Vehicule (game/actors) implements it; the sheep keeps the
+// vehicle as a behaviour and asks through this interface, so the sheep does not depend on the actors
+// that carry it. Anything else that seats sheep and lets them off by a tap can implement it too.
 
 class Sheep;
 

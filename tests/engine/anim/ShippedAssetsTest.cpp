@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"direction", eng::ParameterType::Float},
                                 {"speed", eng::ParameterType::Float}}},
                       Expected{"wolf", {"Walk", "Waiting", "Chase", "Carry", "Touch"}, {}},
+                      Expected{"barn_door", {"Closed", "Open"}, {}},
                       Expected{"marker",
                                {"Hidden", "Display", "Arrived", "Close"},
                                {{"isClosing", eng::ParameterType::Trigger}}}),

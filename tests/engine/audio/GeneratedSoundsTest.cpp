@@ -39,19 +39,20 @@ TEST_P(GeneratedSounds, DecodeAsShortAudibleUnclippedMonoClips) {
     EXPECT_LT(peak, 32000) << "clipped";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, GeneratedSounds,
-                         ::testing::Values(Expect{"bleat", 0.3f, 1.5f}, Expect{"bleat_high", 0.2f, 1},
-                                           Expect{"bleat_low", 0.3f, 1.5f}, Expect{"whistle", 0.3f, 1},
-                                           Expect{"splash", 0.2f, 1}, Expect{"footstep_grass", 0.05f, 0.4f},
-                                           Expect{"footstep_water", 0.05f, 0.4f},
-                                           Expect{"footstep_mud", 0.05f, 0.4f},
-                                           Expect{"footstep_snow", 0.05f, 0.4f}, Expect{"wolf_howl", 0.8f, 3},
-                                           Expect{"wolf_growl", 0.3f, 1.5f}, Expect{"wolf_yelp", 0.1f, 0.6f},
-                                           Expect{"click", 0.01f, 0.2f}, Expect{"pop", 0.03f, 0.3f},
-                                           Expect{"fanfare", 0.6f, 2.5f}, Expect{"boing", 0.2f, 1},
-                                           Expect{"sparkle", 0.2f, 1.2f}, Expect{"train_horn", 0.3f, 1.5f},
-                                           Expect{"boat_horn", 0.4f, 2}, Expect{"windmill_loop", 1, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, GeneratedSounds,
+    ::testing::Values(Expect{"bleat", 0.3f, 1.5f}, Expect{"bleat_high", 0.2f, 1},
+                      Expect{"bleat_low", 0.3f, 1.5f}, Expect{"whistle", 0.3f, 1}, Expect{"splash", 0.2f, 1},
+                      Expect{"footstep_grass", 0.05f, 0.4f}, Expect{"footstep_water", 0.05f, 0.4f},
+                      Expect{"footstep_mud", 0.05f, 0.4f}, Expect{"footstep_snow", 0.05f, 0.4f},
+                      Expect{"wolf_howl", 0.8f, 3}, Expect{"wolf_growl", 0.3f, 1.5f},
+                      Expect{"wolf_yelp", 0.1f, 0.6f}, Expect{"wolf_sniff", 0.2f, 0.6f},
+                      Expect{"wolf_snicker", 0.2f, 0.8f}, Expect{"wolf_snap", 0.1f, 0.5f},
+                      Expect{"wolf_munch", 0.6f, 1.5f}, Expect{"click", 0.01f, 0.2f},
+                      Expect{"pop", 0.03f, 0.3f}, Expect{"fanfare", 0.6f, 2.5f}, Expect{"boing", 0.2f, 1},
+                      Expect{"sparkle", 0.2f, 1.2f}, Expect{"train_horn", 0.3f, 1.5f},
+                      Expect{"boat_horn", 0.4f, 2}, Expect{"windmill_loop", 1, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GeneratedSounds, TheWindmillLoopJoinsWithoutAJump) {
     eng::Engine engine;

@@ -219,6 +219,53 @@ TEST_F(LoaderTest, TemplatesInstantiateWithOverridesAndTheirOwnRelativePaths) {
     EXPECT_EQ(live->position(), Vec3(0, 0, 3));
 }
 
+TEST_F(LoaderTest, ATemplateBasedOnAnotherChangesItsComponentsAndNamedChildren) {
+    auto dir = test::tempDir("derived");
+    std::filesystem::create_directories(dir / "templates");
+    std::ofstream(dir / "templates" / "lamp.json") << R"({"name": "Lamp", "tag": "Finish",
+        "components": [{"type": "Gadget", "fields": {"label": "bulb", "target": "Glow/Ray", "count": 1}}],
+        "children": [{"name": "Glow", "children": [{"name": "Ray", "components": [
+                        {"type": "Gadget", "fields": {"label": "white"}}]}]}]})";
+    std::ofstream(dir / "templates" / "red_lamp.json") << R"({"name": "RedLamp", "template": "lamp",
+        "components": [{"type": "Gadget", "fields": {"count": 2}}],
+        "children": [{"name": "Glow", "children": [{"name": "Ray", "components": [
+                        {"type": "Gadget", "fields": {"label": "red"}}]}]},
+                     {"name": "Spark"}]})";
+    std::ofstream(dir / "templates" / "loop_a.json") << R"({"name": "A", "template": "loop_b"})";
+    std::ofstream(dir / "templates" / "loop_b.json") << R"({"name": "B", "template": "loop_a"})";
+    engine.assets().folders.insert(engine.assets().folders.begin(), dir);
+    ASSERT_EQ(load(Json::parse(R"({"objects": [{"template": "red_lamp", "name": "R1",
+        "children": [{"name": "Glow", "position": [0, 2, 0]}]}]})")),
+              "");
+    SceneObject* r = loaded->find("R1");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->tag(), "Finish") << "from the base";
+    auto gadgets = r->getComponents<Gadget>();
+    ASSERT_EQ(gadgets.size(), 1u);
+    EXPECT_EQ(gadgets[0]->label, "bulb");
+    EXPECT_EQ(gadgets[0]->count, 2);
+    EXPECT_EQ(gadgets[0]->target.get(), loaded->find("R1/Glow/Ray"));
+    ASSERT_EQ(r->childCount(), 2u) << "a named child changes the base's child; a new name adds one";
+    EXPECT_EQ(r->child(1)->name(), "Spark");
+    SceneObject* ray = loaded->find("R1/Glow/Ray");
+    ASSERT_EQ(ray->getComponents<Gadget>().size(), 1u);
+    EXPECT_EQ(ray->getComponent<Gadget>()->label, "red");
+    EXPECT_EQ(loaded->find("R1/Glow")->localPosition(), Vec3(0, 2, 0)) << "the level's own change on top";
+
+    // Built at run time under its own name.
+    engine.newScene("live");
+    auto tpl = engine.assets().get<Template>("red_lamp");
+    ASSERT_TRUE(tpl);
+    SceneObject* live = engine.scene()->instantiate(*tpl, nullptr, {0, 0, 0}, Quat(1, 0, 0, 0));
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->name(), "RedLamp");
+    EXPECT_EQ(live->find("Glow/Ray")->getComponent<Gadget>()->label, "red");
+
+    std::string err;
+    EXPECT_FALSE(engine.assets().get<Template>("loop_a", &err));
+    EXPECT_NE(err.find("nest too deep"), std::string::npos) << err;
+}
+
 TEST_F(LoaderTest, ABrokenTemplateIsReportedWhenALevelNamesIt) {
     auto dir = test::tempDir("badtemplate");
     std::filesystem::create_directories(dir / "templates");

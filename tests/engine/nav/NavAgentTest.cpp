@@ -162,6 +162,21 @@ TEST_F(NavAgentWalk, ARetargetedAgentFollowsAMovingGoal) {
     }
 }
 
+TEST_F(NavAgentWalk, AnAgentThatArrivedWalksToANearNewGoalAtItsOwnPace) {
+    // A new goal near the old one moves the end of the path instead of planning afresh; an agent
+    // that stands at its end has to walk there all the same (a wolf leaving its hiding place).
+    eng::NavAgent* agent = addAgent({-16, 0, -2}, [](eng::NavAgent& a) { a.speed = 2; });
+    ASSERT_TRUE(agent->setDestination({-14, 0, -2}));
+    ASSERT_TRUE(playUntil(5, [&] { return agent->remainingDistance() == 0; }));
+    play(0.5f);
+    const Vec3 from = agent->object().position();
+    ASSERT_TRUE(agent->setDestination(from + Vec3(1.5f, 0, 0.5f)));
+    engine.frame(kFrame);
+    EXPECT_LT(glm::distance(agent->object().position(), from), 2 * kFrame + 1e-3f) << "no jump to the end";
+    ASSERT_TRUE(playUntil(3, [&] { return agent->remainingDistance() == 0; }));
+    EXPECT_LT(glm::distance(agent->object().position(), from + Vec3(1.5f, 0, 0.5f)), 0.05f);
+}
+
 TEST_F(NavAgentWalk, AnAgentMovedByOthersWalksOnFromWhereItWasPut) {
     const struct {
         const char* what;

@@ -204,6 +204,33 @@ TEST_F(RaycastTest, RaysReportTheNearestColliderTheirObjectPointAndNormal) {
     }
 }
 
+TEST_F(RaycastTest, TriggerZonesOnTheProjectsTriggerLayersStopRaysThatPassOtherZones) {
+    eng::Settings parsed;
+    ASSERT_EQ(
+        parsed.loadJson(eng::Json::parse(
+            R"({"layers": {"12": "Zones"}, "physics": {"raysHitTriggers": false, "rayTriggerLayers": ["Zones"]}})")),
+        "");
+    EXPECT_EQ(parsed.rayTriggerLayers, 1u << 12);
+    EXPECT_NE(parsed.loadJson(eng::Json::parse(R"({"physics": {"rayTriggerLayers": ["Nowhere"]}})"))
+                  .find("\"physics.rayTriggerLayers\": expected known layer names"),
+              std::string::npos);
+
+    eng::Settings& s = engine.settings();
+    s.raysHitTriggers = false;
+    s.rayTriggerLayers = parsed.rayTriggerLayers;
+    auto hit = world().raycast(Vec3(0, 5, -5), Vec3(0, -1, 0), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "Zone");
+    hit = world().raycast(Vec3(0, 5, -5), Vec3(0, -1, 0), 100, {}, eng::TriggerRays::Ignore);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "Floor");
+    scene->find("Zone")->setLayer(8); // the same zone on another layer is passed
+    steps();
+    hit = world().raycast(Vec3(0, 5, -5), Vec3(0, -1, 0), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "Floor");
+}
+
 TEST_F(RaycastTest, RaysSeeTransformsAndSwitchesMadeSinceTheLastStep) {
     steps();
     eng::SceneObject* sheep = scene->find("Sheep");

@@ -1,0 +1,3 @@
+#include "game/toys/myBank.h"
+
+ENG_RECORD(myBank, "myBank", r.field("name", &myBank::name).field("clip", &myBank::clip))
