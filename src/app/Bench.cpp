@@ -34,6 +34,7 @@ double since(Clock::time_point start) {
 
 // One measurement of one flock size.
 struct Row {
+    BenchLevel::Series series = BenchLevel::Series::Fixed;
     int sheep = 0, run = 0;
     BenchTimes frame, bare, draw;
     double gameResidentKb = 0, gameHeapKb = 0;            // per sheep
@@ -64,6 +65,26 @@ struct ErrorWatch {
     ~ErrorWatch() { log.removeSink(sink); }
 };
 
+// The timed frames, each loop a function of its own so that a profiler can count what runs inside
+// (valgrind --tool=callgrind --toggle-collect='app::timeGameFrames*' counts the game's instructions).
+[[gnu::noinline]] void timeGameFrames(eng::Engine& engine, int frames, float dt, BenchTimes& times) {
+    times.reserve(size_t(frames));
+    for (int i = 0; i < frames; ++i) {
+        const auto start = Clock::now();
+        engine.frame(dt);
+        times.add(since(start));
+    }
+}
+
+[[gnu::noinline]] void timeBareFrames(BenchBareWorld& bare, int frames, float dt, BenchTimes& times) {
+    times.reserve(size_t(frames));
+    for (int i = 0; i < frames; ++i) {
+        const auto start = Clock::now();
+        bare.frame(dt);
+        times.add(since(start));
+    }
+}
+
 std::string measureGame(eng::Engine& engine, const BenchOptions& o, const BenchLevel& level, Row& row,
                         eng::NavSettings& navUsed, std::vector<std::string>& errors) {
     const float dt = float(1.0 / o.fps);
@@ -85,12 +106,7 @@ std::string measureGame(eng::Engine& engine, const BenchOptions& o, const BenchL
     eng::Scene& scene = meadow.scene();
     auto* physics = scene.system<eng::PhysicsWorld>();
     const unsigned long long stepsBefore = physics->stepCount();
-    row.frame.reserve(size_t(o.frames));
-    for (int i = 0; i < o.frames; ++i) {
-        const auto start = Clock::now();
-        engine.frame(dt);
-        row.frame.add(since(start));
-    }
+    timeGameFrames(engine, o.frames, dt, row.frame);
     row.steps = physics->stepCount() - stepsBefore;
 
     if (eng::SceneObject* w = scene.find("Shepherd/Wisthle"))
@@ -126,10 +142,10 @@ std::string measureGame(eng::Engine& engine, const BenchOptions& o, const BenchL
 }
 
 std::string measureBare(const BenchOptions& o, const BenchLevel& level, const eng::NavSettings& nav,
-                        float physicsStep, Row& row) {
+                        float physicsStep, float sleepAfter, Row& row) {
     const float dt = float(1.0 / o.fps);
     BenchMemory::release();
-    BenchBareWorld bare(level, nav, physicsStep, o.seed);
+    BenchBareWorld bare(level, nav, physicsStep, sleepAfter, o.seed);
     if (std::string err = bare.build(); !err.empty()) return err;
     bare.frame(dt);
     const BenchMemory before = BenchMemory::now();
@@ -140,12 +156,7 @@ std::string measureBare(const BenchOptions& o, const BenchLevel& level, const en
     row.bareResidentKb = perSheepKb(after.residentBytes - before.residentBytes, row.sheep);
     row.bareHeapKb = perSheepKb(after.heapBytes - before.heapBytes, row.sheep);
     const unsigned long long stepsBefore = bare.steps();
-    row.bare.reserve(size_t(o.frames));
-    for (int i = 0; i < o.frames; ++i) {
-        const auto start = Clock::now();
-        bare.frame(dt);
-        row.bare.add(since(start));
-    }
+    timeBareFrames(bare, o.frames, dt, row.bare);
     row.bareSteps = bare.steps() - stepsBefore;
     row.bareFollowers = bare.followers();
     row.barePenned = bare.penned();
@@ -166,19 +177,19 @@ void printHeader(const BenchOptions& o, float physicsStep) {
     std::cout << "woolvale bench: " << o.frames << " frames of " << fixed(1000.0 / o.fps)
               << " ms timed after " << o.settle << " to settle; physics step " << fixed(physicsStep * 1000, 0)
               << " ms; drawing: software renderer, " << kDrawWidth << " x " << kDrawHeight << "\n";
-    std::printf("%7s %4s | %18s | %18s | %9s | %18s | %21s | %s\n", "", "", "game frame (ms)",
+    std::printf("%-7s %7s %4s | %18s | %18s | %9s | %18s | %21s | %s\n", "", "", "", "game frame (ms)",
                 "bare frame (ms)", "", "drawing (ms)", "memory (KB/sheep)", "at the end");
-    std::printf("%7s %4s | %8s %9s | %8s %9s | %9s | %8s %9s | %6s %6s %7s | %s\n", "sheep", "run", "mean",
-                "p99", "mean", "p99", "game/bare", "mean", "p99", "game", "bare", "extra",
+    std::printf("%-7s %7s %4s | %8s %9s | %8s %9s | %9s | %8s %9s | %6s %6s %7s | %s\n", "meadow", "sheep",
+                "run", "mean", "p99", "mean", "p99", "game/bare", "mean", "p99", "game", "bare", "extra",
                 "followers, sheep to pens, agents, awake bodies: game / bare");
 }
 
 void printRow(const Row& r) {
     auto or_ = [](bool have, const std::string& s) { return have ? s : std::string("-"); };
     const bool bare = r.bare.count() > 0, draw = r.draw.count() > 0;
-    std::printf("%7d %4d | %8s %9s | %8s %9s | %9s | %8s %9s | %6s %6s %7s | %d, %d, %d, %d / %s\n", r.sheep,
-                r.run, fixed(r.frame.meanMs(), 3).c_str(), fixed(r.frame.percentileMs(0.99), 3).c_str(),
-                or_(bare, fixed(r.bare.meanMs(), 3)).c_str(),
+    std::printf("%-7s %7d %4d | %8s %9s | %8s %9s | %9s | %8s %9s | %6s %6s %7s | %d, %d, %d, %d / %s\n",
+                BenchLevel::name(r.series), r.sheep, r.run, fixed(r.frame.meanMs(), 3).c_str(),
+                fixed(r.frame.percentileMs(0.99), 3).c_str(), or_(bare, fixed(r.bare.meanMs(), 3)).c_str(),
                 or_(bare, fixed(r.bare.percentileMs(0.99), 3)).c_str(), or_(bare, fixed(r.ratio())).c_str(),
                 or_(draw, fixed(r.draw.meanMs(), 3)).c_str(),
                 or_(draw, fixed(r.draw.percentileMs(0.99), 3)).c_str(), fixed(r.gameResidentKb, 1).c_str(),
@@ -197,7 +208,8 @@ const char* kCsvHeader =
     "bare_p50_ms,bare_p99_ms,bare_max_ms,game_over_bare,draw_mean_ms,draw_p99_ms,"
     "game_resident_kb_per_sheep,bare_resident_kb_per_sheep,game_heap_kb_per_sheep,"
     "bare_heap_kb_per_sheep,game_physics_steps,bare_physics_steps,game_followers,"
-    "game_to_pens,game_agents,game_awake,bare_followers,bare_to_pens,bare_agents,bare_awake,game_errors";
+    "game_to_pens,game_agents,game_awake,bare_followers,bare_to_pens,bare_agents,bare_awake,game_errors,"
+    "meadow";
 
 void writeCsvRow(std::ostream& out, const Row& r) {
     auto f = [](double v) { return fixed(v, 4); };
@@ -209,30 +221,31 @@ void writeCsvRow(std::ostream& out, const Row& r) {
         << f(r.bareResidentKb) << ',' << f(r.gameHeapKb) << ',' << f(r.bareHeapKb) << ',' << r.steps << ','
         << r.bareSteps << ',' << r.followers << ',' << r.penned << ',' << r.agents << ',' << r.awake << ','
         << r.bareFollowers << ',' << r.barePenned << ',' << r.bareAgents << ',' << r.bareAwake << ','
-        << r.errors << '\n';
+        << r.errors << ',' << BenchLevel::name(r.series) << '\n';
 }
 
 // The median of the runs' mean frame costs and ratios, with their spread, for each size.
 void printSummary(const std::vector<Row>& rows, const BenchOptions& o) {
     std::cout << "\nmedian of " << o.runs << " runs (lowest .. highest)\n";
-    std::printf("%7s | %26s | %26s | %22s\n", "sheep", "game mean frame (ms)", "bare mean frame (ms)",
-                "game/bare");
-    for (int n : o.sheep) {
-        std::vector<double> game, bare, ratio;
-        for (const Row& r : rows)
-            if (r.sheep == n) {
-                game.push_back(r.frame.meanMs());
-                bare.push_back(r.bare.meanMs());
-                ratio.push_back(r.ratio());
-            }
-        auto cell = [](std::vector<double> v, int decimals) {
-            std::sort(v.begin(), v.end());
-            return fixed(v[v.size() / 2], decimals) + " (" + fixed(v.front(), decimals) + " .. " +
-                   fixed(v.back(), decimals) + ")";
-        };
-        std::printf("%7d | %26s | %26s | %22s\n", n, cell(game, 3).c_str(),
-                    o.bare ? cell(bare, 3).c_str() : "-", o.bare ? cell(ratio, 2).c_str() : "-");
-    }
+    std::printf("%-7s %7s | %26s | %26s | %22s\n", "meadow", "sheep", "game mean frame (ms)",
+                "bare mean frame (ms)", "game/bare");
+    for (BenchLevel::Series series : o.series)
+        for (int n : o.sheep) {
+            std::vector<double> game, bare, ratio;
+            for (const Row& r : rows)
+                if (r.sheep == n && r.series == series) {
+                    game.push_back(r.frame.meanMs());
+                    bare.push_back(r.bare.meanMs());
+                    ratio.push_back(r.ratio());
+                }
+            auto cell = [](std::vector<double> v, int decimals) {
+                std::sort(v.begin(), v.end());
+                return fixed(v[v.size() / 2], decimals) + " (" + fixed(v.front(), decimals) + " .. " +
+                       fixed(v.back(), decimals) + ")";
+            };
+            std::printf("%-7s %7d | %26s | %26s | %22s\n", BenchLevel::name(series), n, cell(game, 3).c_str(),
+                        o.bare ? cell(bare, 3).c_str() : "-", o.bare ? cell(ratio, 2).c_str() : "-");
+        }
 }
 
 } // namespace
@@ -247,6 +260,23 @@ bool parseSheepCounts(const std::string& text, std::vector<int>& out) {
         const int n = std::stoi(item);
         if (n < 1 || n > kMostSheep) return false;
         out.push_back(n);
+    }
+    return !out.empty() && text.back() != ',';
+}
+
+bool parseSeries(const std::string& text, std::vector<BenchLevel::Series>& out) {
+    out.clear();
+    std::stringstream ss(text);
+    std::string item;
+    while (std::getline(ss, item, ',')) {
+        BenchLevel::Series s;
+        if (item == BenchLevel::name(BenchLevel::Series::Fixed))
+            s = BenchLevel::Series::Fixed;
+        else if (item == BenchLevel::name(BenchLevel::Series::Density))
+            s = BenchLevel::Series::Density;
+        else
+            return false;
+        if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
     }
     return !out.empty() && text.back() != ',';
 }
@@ -266,28 +296,47 @@ int runBench(eng::Engine& engine, const BenchOptions& o) {
     }
     const float physicsStep = float(engine.settings().physicsStep);
     printHeader(o, physicsStep);
+    if (o.series.empty()) return std::cerr << "--meadow needs at least one series\n", 2;
     std::vector<Row> rows;
     for (int run = 1; run <= o.runs; ++run)
-        for (int n : o.sheep) {
-            const BenchLevel level = BenchLevel::generate(n, o.seed);
-            Row row;
-            row.sheep = n;
-            row.run = run;
-            eng::NavSettings nav;
-            std::vector<std::string> errors;
-            if (std::string err = measureGame(engine, o, level, row, nav, errors); !err.empty()) {
-                engine.unloadScene();
-                return std::cerr << "bench meadow: " << err << "\n", 2;
+        for (BenchLevel::Series series : o.series)
+            for (int n : o.sheep) {
+                Row row;
+                row.series = series;
+                row.sheep = n;
+                row.run = run;
+                // A meadow that grows with the flock is the fixed one at the flock size whose density it
+                // keeps: measured once.
+                const float scale = BenchLevel::scaleOf(n, series);
+                auto same = std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
+                    return r.run == run && r.sheep == n && BenchLevel::scaleOf(r.sheep, r.series) == scale;
+                });
+                if (same != rows.end()) {
+                    row = *same;
+                    row.series = series;
+                    printRow(row);
+                    if (csv) writeCsvRow(csv, row);
+                    rows.push_back(std::move(row));
+                    continue;
+                }
+                const BenchLevel level = BenchLevel::generate(n, o.seed, series);
+                eng::NavSettings nav;
+                std::vector<std::string> errors;
+                if (std::string err = measureGame(engine, o, level, row, nav, errors); !err.empty()) {
+                    engine.unloadScene();
+                    return std::cerr << "bench meadow: " << err << "\n", 2;
+                }
+                if (o.bare)
+                    if (std::string err =
+                            measureBare(o, level, nav, physicsStep, engine.settings().sleepAfter, row);
+                        !err.empty())
+                        return std::cerr << "bare baseline: " << err << "\n", 2;
+                printRow(row);
+                for (const std::string& e : errors)
+                    std::cerr << "  the game logged: " << e << "\n";
+                if (csv) writeCsvRow(csv, row);
+                rows.push_back(std::move(row));
             }
-            if (o.bare)
-                if (std::string err = measureBare(o, level, nav, physicsStep, row); !err.empty())
-                    return std::cerr << "bare baseline: " << err << "\n", 2;
-            printRow(row);
-            for (const std::string& e : errors)
-                std::cerr << "  the game logged: " << e << "\n";
-            if (csv) writeCsvRow(csv, row);
-            rows.push_back(std::move(row));
-        }
     if (o.runs > 1) printSummary(rows, o);
     if (csv) {
         csv.flush();

@@ -9,6 +9,8 @@
 // for both. It prints one table row per size and run, and writes them as CSV when asked
 // (columns: docs of BENCHMARKS.md). Nothing here asserts a target; the figures are for reading.
 
+#include "app/BenchLevel.h"
+
 #include <string>
 #include <vector>
 
@@ -20,14 +22,16 @@ namespace app {
 
 struct BenchOptions {
     std::vector<int> sheep{100, 1000, 10000}; // flock sizes, in order
-    int frames = 600;                         // frames timed, for the frame and again for drawing
-    int settle = 300;                         // frames run before timing
-    int runs = 1;                             // measurements of every size
-    double fps = 60;                          // each frame is 1/fps seconds of game time
-    unsigned long long seed = 1;              // the meadow and the game's random generator
-    std::string csvFile;                      // "" for none
-    bool bare = true;                         // run the bare baseline too
-    bool draw = true;                         // time the drawing too
+    // The fixed 100 x 100 meadow, and the meadow that grows with the flock (BenchLevel).
+    std::vector<BenchLevel::Series> series{BenchLevel::Series::Fixed, BenchLevel::Series::Density};
+    int frames = 600;            // frames timed, for the frame and again for drawing
+    int settle = 300;            // frames run before timing
+    int runs = 1;                // measurements of every size
+    double fps = 60;             // each frame is 1/fps seconds of game time
+    unsigned long long seed = 1; // the meadow and the game's random generator
+    std::string csvFile;         // "" for none
+    bool bare = true;            // run the bare baseline too
+    bool draw = true;            // time the drawing too
 };
 
 // Exit status: 0 on success, 2 on bad options or when the meadow cannot be built (error on stderr).
@@ -35,5 +39,7 @@ int runBench(eng::Engine& engine, const BenchOptions& options);
 
 // Parses "100,1000,10000" (each 1 to 100,000); false on a malformed list.
 bool parseSheepCounts(const std::string& text, std::vector<int>& out);
+// Parses "fixed,density" (either or both); false on anything else.
+bool parseSeries(const std::string& text, std::vector<BenchLevel::Series>& out);
 
 } // namespace app

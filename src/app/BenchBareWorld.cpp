@@ -3,6 +3,8 @@
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereBoxPairs.h"
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -74,8 +76,8 @@ struct BenchBareWorld::Bullet {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    btTriangleMesh floorMesh;
-    std::unique_ptr<btBvhTriangleMeshShape> floorShape;
+    std::unique_ptr<btBoxShape> floorSlab;
+    std::unique_ptr<btCompoundShape> floorShape;
     btSphereShape sheepShape{kSheepRadius};
     btSphereShape whistleShape{kWhistleRadius};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
@@ -133,8 +135,9 @@ struct BenchBareWorld::Sheep {
 };
 
 BenchBareWorld::BenchBareWorld(const BenchLevel& level, const eng::NavSettings& nav, float physicsStep,
-                               uint64_t seed)
-    : level_(level), navSettings_(nav), physicsStep_(physicsStep), random_(seed * 2654435761u + 1) {}
+                               float sleepAfter, uint64_t seed)
+    : level_(level), navSettings_(nav), physicsStep_(physicsStep), sleepAfter_(sleepAfter),
+      random_(seed * 2654435761u + 1) {}
 
 BenchBareWorld::~BenchBareWorld() {
     dtFreeCrowd(crowd_);
@@ -152,14 +155,18 @@ float BenchBareWorld::uniform(float a, float b) {
 std::string BenchBareWorld::build() {
     bullet_ = std::make_unique<Bullet>();
     Bullet& b = *bullet_;
+    eng::useSphereBoxPairs(b.dispatcher); // as the engine's world does
     b.world.setGravity(btVector3(0, -9.81f, 0));
     b.world.setForceUpdateAllAabbs(false);
-    const float h = BenchLevel::kSide / 2;
-    b.floorMesh.addTriangle({-h, 0, -h}, {h, 0, h}, {h, 0, -h});
-    b.floorMesh.addTriangle({-h, 0, -h}, {-h, 0, h}, {h, 0, h});
-    b.floorShape = std::make_unique<btBvhTriangleMeshShape>(&b.floorMesh, true);
+    const float h = level_.side / 2;
+    // The floor as the engine makes a Plane collider: a slab whose top face is the plane.
+    const float slab = eng::MeshCollider::kPlaneThickness / 2;
+    b.floorSlab = std::make_unique<btBoxShape>(btVector3(h, slab, h));
+    b.floorShape = std::make_unique<btCompoundShape>(false, 1);
+    b.floorShape->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, -slab, 0)),
+                                b.floorSlab.get());
     b.addStatic(b.floorShape.get(), btVector3(0, 0, 0), kScenery, 0, false);
-    const float t = BenchLevel::kWallThickness, span = BenchLevel::kSide + 2 * t, w = h + t / 2;
+    const float t = BenchLevel::kWallThickness, span = level_.side + 2 * t, w = h + t / 2;
     b.shapes.push_back(std::make_unique<btBoxShape>(btVector3(span / 2, BenchLevel::kWallHeight / 2, t / 2)));
     btCollisionShape* across = b.shapes.back().get();
     b.shapes.push_back(std::make_unique<btBoxShape>(btVector3(t / 2, BenchLevel::kWallHeight / 2, span / 2)));
@@ -183,7 +190,7 @@ std::string BenchBareWorld::build() {
     auto plane = [&](const BenchLevel::Rect& r, int area) {
         g.addPlane(world, {r.center.x, 0, r.center.y}, r.size, area, true);
     };
-    plane({{0, 0}, {BenchLevel::kSide, BenchLevel::kSide}}, 0);
+    plane({{0, 0}, {level_.side, level_.side}}, 0);
     plane(level_.river, kWater);
     for (auto& r : level_.ponds)
         plane(r, kWater);
@@ -290,6 +297,7 @@ void BenchBareWorld::step() {
         btTransform(btQuaternion::getIdentity(), btVector3(at[0] - heading_[0], 0.4f, at[2] - heading_[1])));
     b.whistle->setActivationState(ACTIVE_TAG); // for this step, so its pairs are brought up to date
     b.world.updateSingleAabb(b.whistle);
+    gDeactivationTime = sleepAfter_; // Bullet's, for every world at once
     b.world.stepSimulation(physicsStep_, 0, physicsStep_);
     b.whistle->setActivationState(ISLAND_SLEEPING);
     zonesTouched();

@@ -28,7 +28,9 @@ namespace app {
 
 class BenchBareWorld {
 public:
-    BenchBareWorld(const BenchLevel& level, const eng::NavSettings& nav, float physicsStep, uint64_t seed);
+    // `sleepAfter`: seconds still before a body sleeps, as the game's project settings say.
+    BenchBareWorld(const BenchLevel& level, const eng::NavSettings& nav, float physicsStep, float sleepAfter,
+                   uint64_t seed);
     ~BenchBareWorld();
     BenchBareWorld(const BenchBareWorld&) = delete;
     BenchBareWorld& operator=(const BenchBareWorld&) = delete;
@@ -71,6 +73,7 @@ private:
     const BenchLevel& level_;
     eng::NavSettings navSettings_;
     float physicsStep_;
+    float sleepAfter_;
     uint64_t random_;
     double time_ = 0, accumulator_ = 0;
     unsigned long long steps_ = 0;

@@ -100,11 +100,10 @@ std::string BenchMeadow::build() {
     floor->setTag("Floor");
     auto* mesh = floor->addComponent<eng::MeshCollider>();
     mesh->setShape(eng::MeshCollider::Shape::Plane);
-    mesh->setSize({BenchLevel::kSide, 0, BenchLevel::kSide});
-    floor->addComponent<eng::NavSurface>()->size = {BenchLevel::kSide, 0, BenchLevel::kSide};
+    mesh->setSize({l.side, 0, l.side});
+    floor->addComponent<eng::NavSurface>()->size = {l.side, 0, l.side};
     floor->setActive(true);
-    groundPicture(e, s, floor, "Grass", {{0, 0}, {BenchLevel::kSide + 6, BenchLevel::kSide + 6}}, 0,
-                  "ground_grass", -100);
+    groundPicture(e, s, floor, "Grass", {{0, 0}, {l.side + 6, l.side + 6}}, 0, "ground_grass", -100);
     area(e, s, floor, "River", l.river, kWater, "ground_water");
     for (size_t i = 0; i < l.ponds.size(); ++i)
         area(e, s, floor, ("Pond" + std::to_string(i)).c_str(), l.ponds[i], kWater, "ground_water");
@@ -112,8 +111,8 @@ std::string BenchMeadow::build() {
         area(e, s, floor, ("Mud" + std::to_string(i)).c_str(), l.mud[i], kMud, "ground_mud");
 
     eng::SceneObject* walls = s.createObject("Walls");
-    const float h = BenchLevel::kSide / 2 + BenchLevel::kWallThickness / 2;
-    const float span = BenchLevel::kSide + 2 * BenchLevel::kWallThickness;
+    const float h = l.side / 2 + BenchLevel::kWallThickness / 2;
+    const float span = l.side + 2 * BenchLevel::kWallThickness;
     const struct {
         const char* name;
         Vec3 at, size;

@@ -42,10 +42,13 @@ int main(int argc, char** argv) {
     runCmd->add_option("--log", run.logFile, "file for the log lines");
 
     app::BenchOptions bench;
-    std::string benchSheep;
+    std::string benchSheep, benchMeadow;
     bool benchNoBare = false, benchNoDraw = false;
     auto* benchCmd = cli.add_subcommand("bench", "time frames as the flock grows, beside the bare libraries");
     benchCmd->add_option("--sheep", benchSheep, "flock sizes, comma-separated (default 100,1000,10000)");
+    benchCmd->add_option("--meadow", benchMeadow,
+                         "fixed (100 x 100 whatever the flock), density (grows with the flock), or both "
+                         "comma-separated (default fixed,density)");
     benchCmd->add_option("--frames", bench.frames, "frames timed for each size (default 600)");
     benchCmd->add_option("--settle", bench.settle, "frames run before timing (default 300)");
     benchCmd->add_option("--runs", bench.runs, "measurements of each size (default 1)");
@@ -85,6 +88,11 @@ int main(int argc, char** argv) {
     if (*promoCmd) return app::servePromotion(promo);
     if (!benchSheep.empty() && !app::parseSheepCounts(benchSheep, bench.sheep)) {
         std::cerr << "--sheep expects flock sizes from 1 to 100000 separated by commas, got \"" << benchSheep
+                  << "\"\n";
+        return 2;
+    }
+    if (!benchMeadow.empty() && !app::parseSeries(benchMeadow, bench.series)) {
+        std::cerr << "--meadow expects fixed, density or both separated by commas, got \"" << benchMeadow
                   << "\"\n";
         return 2;
     }

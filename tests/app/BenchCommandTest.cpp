@@ -47,19 +47,23 @@ TEST(BenchCommand, ATinyFlockRunsTheGameTheBareBaselineAndTheDrawingAndWritesEve
     EXPECT_NE(out.find("game/bare"), std::string::npos) << out;
     EXPECT_EQ(out.find("the game logged"), std::string::npos) << out;
 
+    // One row for each meadow: the fixed one and the one that grows with the flock.
     const auto rows = readCsv(test::readFile(csv));
-    ASSERT_EQ(rows.size(), 1u);
-    const auto& row = rows[0];
-    EXPECT_EQ(row.at("sheep"), "20");
-    EXPECT_EQ(row.at("frames"), "5");
-    EXPECT_EQ(row.at("game_errors"), "0");
-    for (const char* column : {"game_mean_ms", "game_p99_ms", "bare_mean_ms", "bare_p99_ms", "game_over_bare",
-                               "draw_mean_ms", "draw_p99_ms"})
-        EXPECT_GT(std::stod(row.at(column)), 0) << column;
-    // Five frames of 1/60 s hold four physics steps of 0.02 s at most, and both worlds take the same.
-    EXPECT_EQ(row.at("game_physics_steps"), row.at("bare_physics_steps"));
-    EXPECT_GE(std::stoi(row.at("game_agents")), 1); // the shepherd walks the circuit
-    EXPECT_GE(std::stoi(row.at("bare_agents")), 1);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at("meadow"), "fixed");
+    EXPECT_EQ(rows[1].at("meadow"), "density");
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.at("sheep"), "20");
+        EXPECT_EQ(row.at("frames"), "5");
+        EXPECT_EQ(row.at("game_errors"), "0");
+        for (const char* column : {"game_mean_ms", "game_p99_ms", "bare_mean_ms", "bare_p99_ms",
+                                   "game_over_bare", "draw_mean_ms", "draw_p99_ms"})
+            EXPECT_GT(std::stod(row.at(column)), 0) << column;
+        // Five frames of 1/60 s hold four physics steps of 0.02 s at most, and both worlds take the same.
+        EXPECT_EQ(row.at("game_physics_steps"), row.at("bare_physics_steps"));
+        EXPECT_GE(std::stoi(row.at("game_agents")), 1); // the shepherd walks the circuit
+        EXPECT_GE(std::stoi(row.at("bare_agents")), 1);
+    }
 
     // The plot of BENCHMARKS.md is drawn from this CSV.
     const std::string png = (dir / "bench.png").string();
@@ -71,9 +75,9 @@ TEST(BenchCommand, ATinyFlockRunsTheGameTheBareBaselineAndTheDrawingAndWritesEve
 
 TEST(BenchCommand, RefusesMalformedOptions) {
     const std::string root = " --root '" + test::sourceRoot().string() + "'";
-    for (const char* args :
-         {"bench --sheep 0", "bench --sheep 10,,20", "bench --sheep ten", "bench --sheep 200000",
-          "bench --frames 0", "bench --runs 0", "bench --fps -1"}) {
+    for (const char* args : {"bench --sheep 0", "bench --sheep 10,,20", "bench --sheep ten",
+                             "bench --sheep 200000", "bench --frames 0", "bench --runs 0", "bench --fps -1",
+                             "bench --meadow", "bench --meadow big", "bench --meadow fixed,"}) {
         std::string out;
         EXPECT_EQ(test::runWoolvale(std::string(args) + root, &out), 2) << args << "\n" << out;
     }

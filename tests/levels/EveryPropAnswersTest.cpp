@@ -205,11 +205,18 @@ TEST_P(EveryProp, EachTappableObjectAnswersATap) {
         runFor(2.5); // what an earlier tap started has settled
         // The same time without a tap: what changes on its own does not count as an answer.
         Look quiet0, quiet1, tapped0, tapped1;
-        look(*o, quiet0);
-        frames(8);
-        look(*o, quiet1);
-        const std::set<std::string> byItself = changed(quiet0, quiet1);
-        auto at = findOnScreen(*o, *dispatcher);
+        std::set<std::string> byItself;
+        std::optional<Vec2> at;
+        // Something that walks about may stand behind a house for a while: look again a little later.
+        for (int attempt = 0; attempt < 4 && !at && ref; ++attempt) {
+            if (attempt > 0) runFor(2);
+            look(*o, quiet0);
+            frames(8);
+            look(*o, quiet1);
+            byItself = changed(quiet0, quiet1);
+            at = findOnScreen(*o, *dispatcher);
+        }
+        if (!ref) continue;
         if (!at) {
             unreachable.push_back(name);
             continue;

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -296,6 +297,100 @@ TEST_F(Level2Play, NothingGoesWrongOnTheWay) {
         EXPECT_EQ(log->find(" error "), std::string::npos) << *log;
 }
 
+// --- level 3: the workshop; paint puddles between two pens of six, a belt into the shearing house ---
+
+constexpr float kMenuLevel3[2] = {640, 340};
+
+Route gate(float x) {
+    return {{x, 0.6f}, {x, 2.6f}, {0, 0, 1.2f}};
+}
+
+class Level3Play : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The west sweep ends along the belt, so its chain rides into the shearing house.
+        const Route sweepWest = {{-10.5f, -2}, {-13.5f, -3}, {-13.5f, -6}, {-10, -6.8f},
+                                 {-6, -6.8f},  {-5.5f, -10}, {-3, -10},    {-2.5f, -6}};
+        const Route sweepEast = {{10.5f, -2}, {13.8f, -3}, {13.8f, -5.5f}, {10, -7.5f},
+                                 {6, -9.5f},  {2.5f, -8},  {2.5f, -4.5f}};
+        // Through the yellow and blue puddles, or the red and blue ones, to the other side.
+        const Route toEast = {{-4.5f, -2.5f}, {0, -1}, {3.5f, -1}};
+        const Route toWest = {{4.5f, -2.5f}, {0, -1}, {-3.5f, -1}};
+        const Route intoWest = Route{{-8.5f, -1.5f}} + gate(-8.5f) + Route{{-5.5f, -0.8f}};
+        const Route intoEast = Route{{8.5f, -1.5f}} + gate(8.5f) + Route{{5.5f, -0.8f}};
+        const Route west = sweepWest + toWest + intoWest, east = sweepEast + toEast + intoEast;
+        const Route westToEast = Route{{-10.5f, -2}, {-13.5f, -3}, {-12, 0.5f}} + toEast + intoEast;
+        const Route eastToWest = Route{{10.5f, -2}, {13.8f, -3}, {12, 0.5f}} + toWest + intoWest;
+        // Along the far edges and behind the pens, clear of the scarecrow.
+        const Route roundWest =
+            Route{{-8, -0.5f}, {-13.8f, 0.5f}, {-13.8f, 8.5f}, {-11, 10}, {-6, 10}, {-4.4f, 7}, {-4.6f, 0}} +
+            intoWest;
+        const Route roundEast =
+            Route{{8, -0.5f}, {13.8f, 0.5f}, {13.8f, 8.5f}, {11, 10}, {6, 10}, {4.4f, 7}, {4.6f, 0}} +
+            intoEast;
+        // First the sheep nearby, through the yellow and blue puddles and then over the belt, and a
+        // look at the shearing house while it works on them.
+        const Route dyeAndShear = {{-4.5f, -2.5f}, {-6.5f, -0.5f}, {-2, 0.5f},   {0, -1},        {-2.5f, -4},
+                                   {-6, -6.8f},    {-6, -10.2f},   {-9, -10.2f}, {-9.5f, -6.5f}, {0, 0, 4}};
+        // The middle of the south side, between the belt and the clover.
+        const Route southSweep = {{-1, -5},       {3, -6.5f}, {8.5f, -7}, {8.5f, -10},
+                                  {3.5f, -10.2f}, {0.5f, -8}, {1.5f, -4}};
+        const Route south = southSweep + intoEast;
+        // Once the east pen is full, what is gathered on the east side goes west.
+        const Route eastThenWest = sweepEast + toWest + intoWest,
+                    southThenWest = southSweep + toWest + intoWest;
+        test::PlayScript s = startFromMenu(kMenuLevel3, -3, -6);
+        double t = s.walk(kLevelStarts, dyeAndShear) + 0.3;
+        for (const Route* r : {&west, &east, &south, &westToEast, &roundEast, &eastToWest, &roundWest})
+            t = s.walk(t, *r) + 0.3;
+        for (int lap = 0; lap < 3; ++lap)
+            for (const Route* r :
+                 {&west, &eastThenWest, &southThenWest, &westToEast, &roundEast, &eastToWest, &roundWest})
+                t = s.walk(t, *r) + 0.3;
+        run.play("level3", kVictoryHomeAlone, s, t);
+    }
+    static inline LevelRun run;
+};
+
+TEST_F(Level3Play, SheepAreDyedShornAndLedIntoBothPensAndTheVictoryShows) {
+    ASSERT_EQ(run.first.status, 0) << run.first.output;
+    ASSERT_EQ(run.first.dumps[0]["scene"], "level3");
+    ASSERT_GT(run.victory, 0) << "no victory; the log:\n" << run.first.log;
+    ASSERT_EQ(run.second.status, 0) << run.second.output;
+    ASSERT_EQ(run.won["scene"], "level3");
+    const auto sheep = flock(run.won);
+    ASSERT_EQ(sheep.size(), 12u);
+    for (const char* pen : {"WestPen", "EastPen"}) {
+        const json& e = fieldsOf(run.won, pen, "EnclosManager");
+        EXPECT_EQ(e["nbSheep"], 6) << pen;
+        for (const json& counted : e["mySheep"])
+            EXPECT_EQ(sheep.at(counted.get<std::string>()).first, "Enclos") << counted;
+    }
+    EXPECT_TRUE(shown(run.won, "Victory"));
+    // The paints and their mixes, and the shearing house, all had their turn on the way.
+    std::set<std::string> wools;
+    for (const auto& [path, s] : sheep)
+        wools.insert(
+            fieldsOf(run.won, path + "/Visuals/Wool", "SpriteRenderer")["sprite"].get<std::string>());
+    EXPECT_GE(wools.size(), 3u) << "white, black and at least one dye";
+    const json& house = fieldsOf(run.won, "Workshop/House", "Shave");
+    EXPECT_FALSE(house["sheep"].is_null()) << "a sheep went through the shearing house";
+    EXPECT_FALSE(house["holding"].get<bool>()) << "and nobody is left inside";
+}
+
+TEST_F(Level3Play, TheMenuAfterwardsShowsTheThirdLevelWon) {
+    ASSERT_EQ(run.second.status, 0) << run.second.output;
+    ASSERT_EQ(run.menu["scene"], "menu");
+    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level3/Won"));
+    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level3/Celebration"));
+    EXPECT_FALSE(shown(run.menu, "Menu/Levels/Level2/Won"));
+}
+
+TEST_F(Level3Play, NothingGoesWrongOnTheWay) {
+    for (const std::string* log : {&run.first.log, &run.second.log})
+        EXPECT_EQ(log->find(" error "), std::string::npos) << *log;
+}
+
 // --- level 4: the wolf's wood, a barn whose doors let sheep out, a pen of ten with its gate at z = -1 ---
 
 constexpr float kMenuLevel4[2] = {840, 340};
@@ -422,51 +517,45 @@ protected:
         const Route toFarBank = {{-5.8f, 1}, {-5.8f, 5}, {-5.8f, 8}, {-2, 8},   {2, 8},
                                  {5.8f, 8},  {4.6f, 5},  {4.6f, 0},  {5.2f, -6}};
         const Route toNearBank = {{4.6f, 0}, {4.6f, 5}, {5.8f, 8}, {2, 8}, {-2, 8}, {-5.8f, 8}};
-        // Round the far landing, where the riders land.
-        const Route gather = {{5.5f, -4}, {8, -5.5f}, {10, -3.5f}, {7.5f, -2}, {6.5f, -4.5f}};
-
+        // Sweeps of the near bank: the south, the middle and the north-west round the hay cart.
+        const Route south = {{-8, -6}, {-11, -6}, {-12.5f, -9}, {-8, -10.3f}, {-5.5f, -8.5f}, {-5.5f, -5.5f}};
+        const Route middle = {{-7, 0}, {-10, 2.5f}, {-12.5f, 5.5f}, {-9, 6}, {-6, 3}, {-5.5f, -1}};
+        const Route west = {{-9, 4}, {-12.5f, 2}, {-12.5f, -3}, {-11, -7}, {-8, -5}, {-11, -2}, {-6, 0}};
+        // Round the far landing, where the riders land, and on into a pen; then a sweep of the far
+        // bank's south into the other pen. A full pen shoos the late ones away: the next sweep finds
+        // them again.
+        const Route gather = {{5.5f, -4}, {8, -5.5f}, {10, -3.5f}, {7.5f, -2}, {6.5f, -4.5f}, {9, -3}};
+        const Route sweepFar = {{8, -4},  {6, -7},     {6.5f, -10.3f}, {11, -10.3f}, {15, -9},
+                                {19, -7}, {19.5f, -3}, {17, -5},       {13, -5.5f},  {10, -4}};
+        const Route toNearPen = Route{{9, -3}} + pen5(9);
+        const Route toFarPen = Route{{14.5f, -3}} + pen5(16.5f);
         test::PlayScript s = startFromMenu(kMenuLevel5, -8, -4);
         double t = kLevelStarts;
-        t = s.walk(t, {{-11, -6}, {-12.5f, -9}, {-8, -10}, {-5.5f, -8.5f}, {-5.5f, -5.5f}});
+        t = s.walk(t, {{-8, -6}});
         t = tapFerry(s, t, kMoored); // called over from the far bank
-        t = s.walk(t, landing);
-        t = s.walk(t, Route{{-7, 0}, {-10, 2.5f}, {-12.5f, 5.5f}, {-9, 6}, {-6, 3}, {-5.5f, -1}} + landing);
-        t = tapFerry(s, t, -kMoored);
-        t = walkSlowly(s, t, toFarBank);
-        t = tapRidersOff(s, t, kMoored);
-        t = s.walk(t, gather + Route{{9, -3}} + pen5(9));
-        t = s.walk(t, Route{{11, -2}, {10, -5}, {7, -5}, {6, -2.5f}, {9, -3}} + pen5(9));
-        t = s.walk(t, Route{{12, -3}, {14.5f, -3}} + pen5(16.5f));
-
-        // Second crossing: the ferry goes back alone; riders of the hay cart are tapped off on the way.
-        t = s.walk(t, {{8, -4}, {5.2f, -4}});
-        t = tapFerry(s, t, kMoored);
-        t = walkSlowly(s, t, toNearBank);
-        for (float x : {-11.4f, -10.85f, -10.15f, -9.6f}) {
-            s.tapAt(t, x, 1, 7.5f);
-            t += 0.5;
+        // Each round fills the ferry on the near bank and empties it into the pens; riders of the hay
+        // cart are tapped off whenever the shepherd comes back over the bridge.
+        for (int round = 0; round < 5; ++round) {
+            if (round > 0) {
+                for (float x : {-11.4f, -10.85f, -10.15f, -9.6f}) {
+                    s.tapAt(t, x, 1, 7.5f);
+                    t += 0.5;
+                }
+                t = s.walk(t, west);
+            }
+            t = s.walk(t, south + landing);
+            t = s.walk(t, middle + landing);
+            t = tapFerry(s, t, -kMoored);
+            t = walkSlowly(s, t, toFarBank);
+            t = tapRidersOff(s, t, kMoored);
+            t = s.walk(t, gather + pen5(9));
+            t = s.walk(t, sweepFar + toFarPen);
+            t = s.walk(t, sweepFar + toNearPen);
+            t = s.walk(t, sweepFar + toFarPen);
+            t = s.walk(t, {{8, -4}, {5.2f, -4}});
+            t = tapFerry(s, t, kMoored); // back alone to the near landing
+            t = walkSlowly(s, t, toNearBank);
         }
-        t = s.walk(t, Route{{-9, 4},
-                            {-12.5f, 2},
-                            {-12.5f, -3},
-                            {-11, -7},
-                            {-13, -10},
-                            {-8, -10.3f},
-                            {-5.5f, -8},
-                            {-8, -5},
-                            {-11, -2},
-                            {-9, 2},
-                            {-6, 3},
-                            {-5.5f, -1}} +
-                          landing);
-        t = s.walk(t, Route{{-7, -6}, {-11, -5}, {-12.5f, 1}, {-12.5f, 8}, {-8, 9}, {-6, 4}, {-5.5f, -1}} +
-                          landing);
-        t = tapFerry(s, t, -kMoored);
-        t = walkSlowly(s, t, toFarBank);
-        t = tapRidersOff(s, t, kMoored);
-        t = s.walk(t, gather + Route{{12, -3}, {14.5f, -3}} + pen5(16.5f));
-        t = s.walk(t, Route{{18, -2}, {17, -5}, {12, -5}, {7, -5}, {6, -2.5f}, {12, -3}, {14.5f, -3}} +
-                          pen5(16.5f));
         run.play("level5", kVictoryHomeAlone, s, t);
     }
     static inline LevelRun run;

@@ -4,14 +4,19 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Engine.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/ScreenButton.h"
 #include "engine/ui/ScreenUi.h"
+#include "game/actors/Boat.h"
+#include "game/actors/Locomotive.h"
+#include "game/actors/Vehicule.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/FollowObject.h"
 #include "game/camera/LookAtCamera.h"
 #include "game/camera/SnapShadow.h"
 #include "game/level/EnclosManager.h"
+#include "game/level/LaunchLevel.h"
 #include "game/level/LevelFinishGlobal.h"
 #include "game/level/VictoryManager.h"
 #include "game/sheep/Sheep.h"
@@ -106,22 +111,27 @@ TEST_F(ShippedLevels, ALevelButtonSquashesThenLoadsItsLevelAndTheOtherButtonsSto
     click(level(2) + "/Face");
     frames(1);
     EXPECT_EQ(at(level(2)).getComponent<eng::AnimationController>()->currentState().name, "Launch");
-    EXPECT_FALSE(at(level(1) + "/Face").getComponent<eng::ScreenButton>()->enabled()) << "no second launch";
-    EXPECT_FALSE(at(level(2) + "/Face").getComponent<eng::ScreenButton>()->enabled());
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(at(level(i) + "/Face").getComponent<eng::ScreenButton>()->enabled())
+            << "no second launch";
     EXPECT_NEAR(untilSceneChanges(2), 0.45, 2.0 / 60);
     EXPECT_EQ(engine.scene()->name(), "level2");
 }
 
-TEST_F(ShippedLevels, ALockedLevelShakesAndLaunchesNothing) {
+TEST_F(ShippedLevels, EveryLevelButtonLaunchesItsLevelAndSwitchesOffAllTheButtons) {
+    // All five levels are open: no button is left locked, and a tap on any one silences every one.
     load("menu");
-    for (int i : {3}) {
-        click(level(i) + "/Face");
-        frames(1);
-        EXPECT_EQ(at(level(i)).getComponent<eng::AnimationController>()->currentState().name, "Shake") << i;
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        auto* launcher = at(level(i)).getComponent<LaunchLevel>();
+        ASSERT_NE(launcher, nullptr);
+        EXPECT_EQ(launcher->levelToLauch, "level" + std::to_string(i));
+        std::set<const eng::SceneObject*> silenced;
+        for (auto& face : launcher->toDisable)
+            if (face) silenced.insert(&face->object());
+        for (int k = 1; k <= 5; ++k)
+            EXPECT_TRUE(silenced.count(&at(level(k) + "/Face"))) << k;
     }
-    runFor(1);
-    EXPECT_EQ(engine.scene()->name(), "menu");
-    EXPECT_FALSE(engine.quitRequested());
 }
 
 TEST_F(ShippedLevels, TheBackKeyQuitsFromTheMenuAndReturnsToItFromALevel) {
@@ -129,7 +139,7 @@ TEST_F(ShippedLevels, TheBackKeyQuitsFromTheMenuAndReturnsToItFromALevel) {
     engine.input().queueButton("Cancel");
     frames(1);
     EXPECT_TRUE(engine.quitRequested());
-    for (const char* name : {"level1", "level2", "level4", "level5"}) {
+    for (const char* name : {"level1", "level2", "level3", "level4", "level5"}) {
         load(name);
         engine.input().queueButton("Cancel");
         frames(2);
@@ -150,11 +160,9 @@ TEST_F(ShippedLevels, TheVictoryScreenCoversThePlayAndLeadsHomeOrOnToTheNextLeve
         const char* button;
         const char* leadsTo;
     };
-    const Case cases[] = {{"level1", "Home", "menu"},
-                          {"level1", "Next", "level2"},
-                          {"level2", "Home", "menu"},
-                          {"level4", "Home", "menu"},
-                          {"level5", "Home", "menu"}};
+    const Case cases[] = {{"level1", "Home", "menu"}, {"level1", "Next", "level2"},
+                          {"level2", "Home", "menu"}, {"level3", "Home", "menu"},
+                          {"level4", "Home", "menu"}, {"level5", "Home", "menu"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.button);
         load(c.scene);
@@ -180,6 +188,7 @@ TEST_F(ShippedLevels, EachLevelHoldsItsFlockPensOfTheRightSizeAVictoryAndALimite
     };
     const Case cases[] = {{"level1", 0, {"Pen"}, {10}, 10, true},
                           {"level2", 1, {"WestPen", "EastPen"}, {6, 6}, 12, false},
+                          {"level3", 2, {"WestPen", "EastPen"}, {6, 6}, 12, false},
                           {"level4", 3, {"Pen"}, {10}, 12, false}, // ten in the meadow, two in the barn
                           {"level5", 4, {"NearPen", "FarPen"}, {5, 5}, 12, false}};
     for (const Case& c : cases) {
@@ -230,6 +239,44 @@ TEST_F(ShippedLevels, EachLevelHoldsItsFlockPensOfTheRightSizeAVictoryAndALimite
             EXPECT_EQ(f->target.get(), &at("Shepherd")); // its borders are checked at load
         EXPECT_TRUE(errors().empty()) << errors().front();
     }
+}
+
+TEST_F(ShippedLevels, TheRiverCrossingsTrainRunsItsLapsAndItsFerryTurnsItsThrowAtEachLanding) {
+    load("level5");
+    auto* train = at("Locomotive").getComponent<Locomotive>();
+    auto* smoke = at("Locomotive/Smoke").getComponent<eng::ParticleEmitter>();
+    const eng::Vec3 gap = at("Locomotive").position() - at("Wagon1").position();
+    EXPECT_FALSE(smoke->isEmitting());
+    train->OnTouch();
+    runFor(1);
+    EXPECT_TRUE(smoke->isEmitting()) << "the smoke follows the train's Move";
+    // A lap: out at the far tunnel, back in at the near one, and a halt at the station.
+    bool jumped = false;
+    float last = at("Locomotive").position().x;
+    for (int i = 0; i < 60 * 40 && train->_isOn; ++i) {
+        frames(1);
+        jumped |= at("Locomotive").position().x < last;
+        last = at("Locomotive").position().x;
+        ASSERT_LT(glm::distance(at("Locomotive").position() - at("Wagon1").position(), gap), 1e-3f);
+    }
+    EXPECT_TRUE(jumped);
+    EXPECT_FALSE(train->_isOn);
+    EXPECT_LT(glm::distance(at("Locomotive").position(), at("Railway/Stop").position()), train->dist + 0.1f);
+    frames(2);
+    EXPECT_FALSE(smoke->isEmitting());
+
+    auto* ferry = at("Ferry").getComponent<Boat>();
+    auto* seats = at("Ferry").getComponent<Vehicule>();
+    const float throwX = seats->hotspots[0].outputForce.x;
+    EXPECT_GT(throwX, 0) << "it starts at the far landing, throwing riders onto the far bank";
+    for (int crossing = 0; crossing < 2; ++crossing) {
+        ferry->OnTouch();
+        runFor(6);
+        EXPECT_FALSE(ferry->isOn);
+        EXPECT_NEAR(at("Ferry").position().x, crossing == 0 ? -2.1f : 2.1f, 0.1f);
+        EXPECT_EQ(seats->hotspots[0].outputForce.x, crossing == 0 ? -throwX : throwX);
+    }
+    EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
 TEST_F(ShippedLevels, AFullPenBarsItsGateAndShoosAwayASheepThatComesTooLate) {

@@ -33,8 +33,9 @@ void addVehicles(Recipes& out);   // ferry, cart, station, tunnel, rails, planks
 void addGround(Recipes& out);     // tiles
 void addInterface(Recipes& out);  // counter icons, buttons, marker, shadow, indicators
 void addParticles(Recipes& out);
-void addToys(Recipes& out);   // haystack, signpost
-void addHouses(Recipes& out); // the barn seen inside
-void addBarn(Recipes& out); // the barn that opens: the building and a door leaf
+void addWorkshop(Recipes& out); // scarecrow, paint puddles, belt, shearing tufts
+void addToys(Recipes& out);     // haystack, signpost
+void addHouses(Recipes& out);   // the barn seen inside
+void addBarn(Recipes& out);     // the barn that opens: the building and a door leaf
 
 } // namespace artgen

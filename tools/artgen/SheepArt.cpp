@@ -25,9 +25,10 @@ struct Wool {
 };
 const Wool kWools[] = {
     {"white", hex("#f8f5ee"), hex("#dcd5c8")},  {"black", hex("#45403f"), hex("#2c2827"), 0.12f},
-    {"pink", hex("#f8a9cb"), hex("#e07fa8")},   {"blue", hex("#8fcaf3"), hex("#5fa6db")},
-    {"yellow", hex("#ffe37b"), hex("#e9c44a")}, {"green", hex("#a2e08c"), hex("#74bf5c")},
-    {"purple", hex("#c9a6f0"), hex("#a27fd6")}, {"orange", hex("#ffba72"), hex("#ea9344")},
+    {"pink", hex("#f8a9cb"), hex("#e07fa8")},   {"blue", hex("#5fb0f2"), hex("#3a88cf")},
+    {"yellow", hex("#ffdc4f"), hex("#e3b52a")}, {"green", hex("#4fbf62"), hex("#35964a")},
+    {"purple", hex("#b383ec"), hex("#8e5fd0")}, {"orange", hex("#ffa04a"), hex("#e07e26")},
+    {"red", hex("#f2665e"), hex("#cf4038")},    {"teal", hex("#42c2b4"), hex("#23998c")},
 };
 
 // A leg from the hip to the foot, with a darker hoof.

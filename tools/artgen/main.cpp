@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     artgen::addGround(recipes);
     artgen::addInterface(recipes);
     artgen::addParticles(recipes);
+    artgen::addWorkshop(recipes);
     artgen::addToys(recipes);
     artgen::addHouses(recipes);
     artgen::addBarn(recipes);

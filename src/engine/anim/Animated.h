@@ -18,7 +18,14 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+    // Whether the pose may wait while the object is out of the main camera's view: time, transitions,
+    // events and their sounds go on, and the pose is written again once the object is back in view.
+    virtual bool posesOnlyInView() const { return false; }
+
 protected:
+    // Set before each pass, for those that pose only in view: the object is out of view now.
+    bool outOfView_ = false;
+
     // Sends each event's message to this object (or the child its path names), in order; stops when an
     // event switches this component off. Events that are not required are skipped when nothing there
     // answers them.

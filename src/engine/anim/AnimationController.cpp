@@ -45,6 +45,8 @@ void AnimationController::describe(ClassBuilder<AnimationController>& c) {
         [](AnimationController& a, std::shared_ptr<AnimatorController> v) { a.setController(std::move(v)); },
         true, "animator asset name (animations/NAME.json); default none");
     c.field("speed", &AnimationController::speed, "playback rate of every layer; default 1");
+    c.field("cullOffScreen", &AnimationController::cullOffScreen,
+            "skip writing sprites and curves while off screen (pictures only); default false");
     c.field("keepStateOnDisable", &AnimationController::keepStateOnDisable,
             "keep states and parameters while switched off; default false");
     c.property<std::string>(
@@ -216,6 +218,14 @@ void AnimationController::setFloat(const std::string& name, float value) {
     if (int i = parameter(name, ParameterType::Float, "setFloat"); i >= 0 && std::isfinite(value))
         values_[size_t(i)] = value;
 }
+int AnimationController::floatIndex(const std::string& name) const {
+    return parameter(name, ParameterType::Float, "floatIndex");
+}
+void AnimationController::setFloat(int index, float value) {
+    if (index >= 0 && size_t(index) < values_.size() && std::isfinite(value) &&
+        controller_->parameters[size_t(index)].type == ParameterType::Float)
+        values_[size_t(index)] = value;
+}
 float AnimationController::getFloat(const std::string& name) const {
     int i = parameter(name, ParameterType::Float, "getFloat");
     return i >= 0 ? values_[size_t(i)] : 0.0f;
@@ -339,9 +349,11 @@ void AnimationController::animate(float dt) {
         };
         if (!tryList(layer.anyStateTransitions)) tryList(layer.fromState[size_t(l.state)]);
     }
-    auto reporter = [this](const std::string& problem) { report(problem); };
-    for (auto& l : layers_)
-        l.playback.apply(object(), targets_, reporter);
+    if (!outOfView_) {
+        auto reporter = [this](const std::string& problem) { report(problem); };
+        for (auto& l : layers_)
+            l.playback.apply(object(), targets_, reporter);
+    }
     sendEvents(events);
 }
 

@@ -32,6 +32,9 @@ public:
     float speed = 1;                 // playback rate of every layer; default 1
     bool keepStateOnDisable = false; // otherwise switching the object off returns every layer to its
                                      // default state and every parameter to its default; default false
+    // Skip writing sprites and curves while the object is off screen (time and events go on). For
+    // pictures only: nothing may depend on the pose of what the curves drive. Default false.
+    bool cullOffScreen = false;
 
     const std::shared_ptr<AnimatorController>& controller() const { return controller_; }
     // Every layer starts in its default state, every parameter at its default.
@@ -69,9 +72,14 @@ public:
     void resetTrigger(const std::string& name);
     bool getTrigger(const std::string& name) const;
     bool hasParameter(const std::string& name) const;
+    // A float parameter's index, for setting it every frame without looking up its name (-1, and the
+    // error logged, when there is none); valid until the controller asset changes.
+    int floatIndex(const std::string& name) const;
+    void setFloat(int index, float value);
 
     // --- run-time ---
     void animate(float dt) override;
+    bool posesOnlyInView() const override { return cullOffScreen; }
     void onDisable() override;
 
     // For the dump: every layer's state, and the parameters.

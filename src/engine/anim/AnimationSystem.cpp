@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animated.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 
 #include <algorithm>
 
@@ -26,11 +27,24 @@ void AnimationSystem::remove(Animated& a) {
     ++holes_;
 }
 
-void AnimationSystem::afterFrameSteps(Scene&, float dt) {
+void AnimationSystem::afterFrameSteps(Scene& scene, float dt) {
+    // One view for the pass; what poses only in view is tested against it with a margin of a few units
+    // (a sprite's size, and the camera moving after this pass).
+    const Camera* camera = Camera::main(scene);
+    const CameraView view = camera ? camera->view() : CameraView{};
+    const float margin = view.unitsPerPixel() > 0 ? kViewMargin / view.unitsPerPixel() : 0.0f;
+    auto outOfView = [&](const Animated& a) {
+        if (!camera) return false;
+        const Vec3 s = view.worldToScreen(a.object().position());
+        return s.x < -margin || s.y < -margin || s.x > view.pixels.x + margin || s.y > view.pixels.y + margin;
+    };
     // Components enabled by an event during this pass start animating next frame.
     const size_t n = animated_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Animated* a = animated_[i]; a && a->isActiveAndEnabled()) a->animate(dt);
+        if (Animated* a = animated_[i]; a && a->isActiveAndEnabled()) {
+            a->outOfView_ = a->posesOnlyInView() && outOfView(*a);
+            a->animate(dt);
+        }
     if (!holes_) return;
     std::erase(animated_, nullptr);
     for (size_t i = 0; i < animated_.size(); ++i)

@@ -117,6 +117,10 @@ std::string Settings::loadJson(const Json& j, const std::string& src) {
                     if (!v[size_t(i)].is_number()) return bad("[x, y, z]");
                     s.gravity[i] = v[size_t(i)].get<float>();
                 }
+            } else if (k == "sleepAfter") {
+                if (!v.is_number() || v.get<double>() <= 0 || v.get<double>() > 60)
+                    return bad("seconds in (0, 60]");
+                s.sleepAfter = v.get<float>();
             } else if (k == "raysHitTriggers") {
                 if (!v.is_boolean()) return bad("true or false");
                 s.raysHitTriggers = v.get<bool>();

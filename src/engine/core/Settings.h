@@ -43,6 +43,7 @@ public:
     uint32_t rayTriggerLayers = 0; // a bit per layer whose trigger zones stop rays all the same (a sheep
                                    // seated in a vehicle is a trigger, and is still tapped)
     int rayIgnoreLayer = 2;        // rays skip this layer unless a mask names it
+    float sleepAfter = 2;          // seconds a body must stay (nearly) still before it falls asleep
 
     // A raw section of the project file; null when absent.
     const Json& section(const std::string& name) const;

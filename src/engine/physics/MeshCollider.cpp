@@ -3,10 +3,14 @@
 
 #include "engine/physics/PhysicsBody.h"
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 ENG_ENUM(eng::MeshCollider::Shape, "MeshCollider.Shape", {{"Triangles", 0}, {"Plane", 1}, {"Box", 2}})
@@ -129,6 +133,22 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale) {
         log().error("MeshCollider on " + object().path() + ": " + checkMesh() + "; it collides with nothing");
         return std::make_unique<btEmptyShape>();
     }
+    if (shape_ == Shape::Plane) {
+        // The slab hangs below the plane: its top face is the plane, so what stands or lands on the plane
+        // rests where it did on triangles.
+        const float x = 0.5f * std::abs(size_.x * scale.x), z = 0.5f * std::abs(size_.z * scale.z);
+        const float y = 0.5f * kPlaneThickness * std::max(std::abs(scale.y), 1e-3f);
+        // The old shape, which points to the old slab or triangles, goes when the caller replaces it.
+        retiredMesh_ = std::move(mesh_);
+        retiredSlab_ = std::move(slab_);
+        slab_ = std::make_unique<btBoxShape>(btVector3(x, y, z));
+        auto shape = std::make_unique<btCompoundShape>(false, 1);
+        btTransform below;
+        below.setIdentity();
+        below.setOrigin(btVector3(0, -y, 0));
+        shape->addChildShape(below, slab_.get());
+        return shape;
+    }
     auto mesh = std::make_unique<btTriangleMesh>();
     auto at = [&](int i) {
         return btVector3(v[size_t(i)].x * scale.x, v[size_t(i)].y * scale.y, v[size_t(i)].z * scale.z);
@@ -138,6 +158,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale) {
     auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
     // The old shape, which points into the old triangles, goes when the caller replaces it.
     retiredMesh_ = std::move(mesh_);
+    retiredSlab_ = std::move(slab_);
     mesh_ = std::move(mesh);
     return shape;
 }

@@ -2,11 +2,15 @@
 // A static triangle mesh for floors and level geometry, given as vertices and triangles or as a plane or
 // box shorthand. Both faces of every triangle collide and stop rays. A mesh may belong to a kinematic body
 // (it then moves with it) but never to a dynamic one.
+//
+// A plane is not made of triangles: it is a thin solid slab whose top face is the plane (kPlaneThickness
+// below it), since a ball rolling on two big triangles costs Bullet several times what a box costs.
 
 #include "engine/physics/Collider.h"
 
 #include <vector>
 
+class btBoxShape;
 class btTriangleMesh;
 
 namespace eng {
@@ -43,6 +47,9 @@ public:
 
     Bounds bounds() const override;
 
+    // How far a plane's slab reaches below the plane, local units.
+    static constexpr float kPlaneThickness = 0.2f;
+
 protected:
     bool shapeKey(const Vec3&, ShapeKey&) const override { return false; }
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) override;
@@ -55,6 +62,8 @@ private:
     std::vector<int> triangles_;
     std::unique_ptr<btTriangleMesh> mesh_;        // the triangles the Bullet shape points into
     std::unique_ptr<btTriangleMesh> retiredMesh_; // those of the shape being replaced
+    std::unique_ptr<btBoxShape> slab_;            // a plane's solid part
+    std::unique_ptr<btBoxShape> retiredSlab_;
 };
 
 } // namespace eng

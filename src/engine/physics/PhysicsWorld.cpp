@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsEvents.h"
 #include "engine/physics/RaySearch.h"
+#include "engine/physics/SphereBoxPairs.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
@@ -21,10 +22,14 @@ namespace {
 // How this world tags the behaviours it watches on their objects.
 constexpr int kWatchBody = 1, kWatchCollider = 2;
 
-// Bodies slower than this for two seconds fall asleep (units/s, radians/s). Bullet's defaults are high
-// enough to freeze a slowly rolling ball.
+// Bodies slower than this for the project's `sleepAfter` seconds fall asleep (units/s, radians/s).
+// Bullet's defaults are high enough to freeze a slowly rolling ball.
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
+// Moves written back to the scene are at least this long (squared: a micrometre) or this turn (the
+// cosine of about three hundredths of a degree); below that the object keeps its pose.
+constexpr float kStillSquared = 1e-12f;
+constexpr float kStillDot = 0.9999999f;
 
 btTransform poseOf(const SceneObject& o) {
     return toBt(o.position(), o.rotation());
@@ -51,6 +56,7 @@ SystemRegistrar registrar(0, [](Scene& s) { return std::make_unique<PhysicsWorld
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), settings_(scene.engine().settings()) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    useSphereBoxPairs(*dispatcher_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     filter_ = std::make_unique<PairFilter>();
@@ -133,11 +139,13 @@ void PhysicsWorld::place(Collider& c, uint32_t serial) {
     o->setUserPointer(&c.proxy_);
     if (follower) {
         o->forceActivationState(DISABLE_DEACTIVATION);
+        layerIndexDirty_ = true;
         world_->addRigidBody(static_cast<btRigidBody*>(o.get()), filterGroup(c.proxy_),
                              filterMask(settings_, c.proxy_.layer));
         noteInMovingTree(*o);
     } else {
         o->forceActivationState(ISLAND_SLEEPING);
+        layerIndexDirty_ = true;
         world_->addCollisionObject(o.get(), filterGroup(c.proxy_), filterMask(settings_, c.proxy_.layer));
         noteInMovingTree(*o);
         wakeForOneStep(*o);
@@ -159,6 +167,7 @@ void PhysicsWorld::unplace(Collider& c, bool retire) {
     case Collider::Mode::Static:
     case Collider::Mode::Follower: {
         eraseValue(woken_, c.own_.get());
+        layerIndexDirty_ = true;
         world_->removeCollisionObject(c.own_.get());
         c.own_.reset();
         size_t i = c.ownIndex_;
@@ -286,6 +295,7 @@ void PhysicsWorld::takeOut(PhysicsBody& b) {
     b.dirty_ = true;
     forgetStaleBox(b);
     if (b.inBullet_) {
+        layerIndexDirty_ = true;
         world_->removeRigidBody(b.rigid_.get());
         b.inBullet_ = false;
     }
@@ -390,6 +400,7 @@ void PhysicsWorld::rebuild(PhysicsBody& b) {
     for (Collider* p : b.parts_)
         p->proxy_.layer = p->object().layer(); // what rays look at
     b.rigid_->setUserPointer(&b.proxy_);
+    layerIndexDirty_ = true;
     world_->addRigidBody(b.rigid_.get(), filterGroup(b.proxy_), filterMask(settings_, b.proxy_.layer));
     noteInMovingTree(*b.rigid_);
     b.applyGravity();
@@ -602,6 +613,29 @@ void PhysicsWorld::pushOwn(Collider& c) {
     updateAabb(*c.own_);
 }
 
+const std::vector<btCollisionObject*>* PhysicsWorld::fewHolding(uint32_t mask) {
+    if (layerIndexDirty_) {
+        for (auto& list : layerIndex_)
+            list.clear();
+        const btCollisionObjectArray& all = world_->getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i)
+            if (const btBroadphaseProxy* p = all[i]->getBroadphaseHandle()) {
+                const uint32_t g = uint32_t(p->m_collisionFilterGroup);
+                layerIndex_[(g & kByParts) ? kLayers : (g & kLayerBits)].push_back(all[i]);
+            }
+        layerIndexDirty_ = false;
+        fewFor_.reset();
+    }
+    if (fewFor_ == mask) return fewFits_ ? &few_ : nullptr; // the floor rays of a frame ask alike
+    fewFor_ = mask;
+    few_ = layerIndex_[kLayers]; // bodies by parts may hold any layer
+    for (int layer = 0; layer < kLayers && few_.size() <= kFewObjects; ++layer)
+        if ((mask >> layer) & 1u)
+            few_.insert(few_.end(), layerIndex_[layer].begin(), layerIndex_[layer].end());
+    fewFits_ = few_.size() <= kFewObjects;
+    return fewFits_ ? &few_ : nullptr;
+}
+
 void PhysicsWorld::wakeForOneStep(btCollisionObject& o) {
     // Static objects sleep so that bodies asleep on them cost nothing; one that moved or changed must
     // take part in one step for its pairs to be brought up to date.
@@ -616,6 +650,7 @@ void PhysicsWorld::refreshPairs(btCollisionObject& o) {
     o.getBroadphaseHandle()->m_collisionFilterGroup = filterGroup(p);
     o.getBroadphaseHandle()->m_collisionFilterMask = filterMask(settings_, p.layer);
     world_->refreshBroadphaseProxy(&o);
+    layerIndexDirty_ = true;
     noteInMovingTree(o);
     if (o.isStaticObject())
         wakeForOneStep(o);
@@ -631,7 +666,14 @@ void PhysicsWorld::writeBack() {
         SceneObject& o = b->object();
         const btTransform& t = b->rigid_->getWorldTransform();
         const Quat rotation = toQuat(t.getRotation());
-        o.setPositionAndRotation(toVec3(t.getOrigin()) - rotation * b->offset_, rotation);
+        const Vec3 position = toVec3(t.getOrigin()) - rotation * b->offset_;
+        // An awake body at rest only trembles by far less than a micrometre a step: its object, and
+        // the dozen below it, keep their poses (and nobody has to bring them up to date).
+        if (o.poseVersion() == b->poseSeen_ &&
+            glm::dot(position - o.position(), position - o.position()) < kStillSquared &&
+            std::abs(glm::dot(rotation, o.rotation())) >= kStillDot)
+            return;
+        o.setPositionAndRotation(position, rotation);
         b->poseSeen_ = o.poseVersion();
         for (Collider* p : b->parts_)
             p->poseSeen_ = p->object().poseVersion();
@@ -664,6 +706,7 @@ void PhysicsWorld::physicsStep(Scene&, float dt) {
     }
     staleBoxes_.clear();
     staleLayers_ = 0;
+    gDeactivationTime = settings_.sleepAfter; // Bullet keeps it for every world at once
     world_->stepSimulation(dt, 0, dt);
     countTreeLayers();
     for (btCollisionObject* o : woken_)
@@ -699,7 +742,12 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
                                        ? 0u
                                        : (settings_.raysHitTriggers ? ~0u : settings_.rayTriggerLayers);
     RaySearch search(from, to, mask, triggerLayers);
-    search.run(*broadphase_, treeLayers_);
+    // Most rays look for the floor: a handful of objects, cheaper to test one by one than to find in
+    // trees that hold the whole flock.
+    if (const std::vector<btCollisionObject*>* few = fewHolding(mask))
+        search.run(*few);
+    else
+        search.run(*broadphase_, treeLayers_);
     Collider* collider = search.collider();
     if (!collider) return std::nullopt;
 

@@ -58,7 +58,7 @@ public:
     // trigger zones count as `triggers` says. Rays see transforms written and colliders switched up to the
     // moment of the call; a layer changed at run time counts from the next step, as for collisions.
     // A ray that starts inside a sphere, box or capsule passes out of it unseen; mesh faces stop rays
-    // from either side.
+    // from either side, a plane's from above at the plane and from below at the underside of its slab.
     std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kNoLimit,
                                       std::optional<uint32_t> layerMask = {},
                                       TriggerRays triggers = TriggerRays::FromSettings);
@@ -132,6 +132,8 @@ private:
     void countTreeLayers();
     void wakeForOneStep(btCollisionObject& o);
     void refreshPairs(btCollisionObject& o);
+    // The objects a ray with `mask` could hit, when they are few (kFewObjects at most); else nullptr.
+    const std::vector<btCollisionObject*>* fewHolding(uint32_t mask);
 
     Scene& scene_;
     const Settings& settings_;
@@ -156,8 +158,16 @@ private:
     uint32_t treeLayers_[2] = {~0u, ~0u}; // a bit per layer: moving tree, resting tree (never fewer)
     std::vector<SceneObject*> movedObjects_;
     std::vector<PhysicsBody*> staleBoxes_; // bodies moved by game code whose boxes wait
-    uint32_t staleLayers_ = 0; // their layers (every bit for a body by parts) // scratch for the scene's list
-                               // of moved watched objects
+    uint32_t staleLayers_ = 0;             // their layers (every bit for a body by parts)
+    // Bullet's objects by layer (the last list: bodies by parts), made again after objects come, go or
+    // change layers.
+    static constexpr int kLayers = 32;
+    static constexpr size_t kFewObjects = 16;
+    std::vector<btCollisionObject*> layerIndex_[kLayers + 1];
+    bool layerIndexDirty_ = true;
+    std::vector<btCollisionObject*> few_; // what fewHolding found last, for the mask fewFor_
+    std::optional<uint32_t> fewFor_;
+    bool fewFits_ = false;
 };
 
 } // namespace eng

@@ -7,6 +7,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -93,6 +94,15 @@ void RaySearch::run(const btDbvtBroadphase& broadphase, const uint32_t treeLayer
     }
 }
 
+void RaySearch::run(const std::vector<btCollisionObject*>& objects) {
+    for (btCollisionObject* o : objects) {
+        const btBroadphaseProxy* p = o->getBroadphaseHandle();
+        const btVector3 bounds[2] = {p->m_aabbMin, p->m_aabbMax};
+        btScalar enter;
+        if (btRayAabb2(origin_, inverse_, signs_, bounds, enter, 0, reach())) process(p);
+    }
+}
+
 void RaySearch::prefetchBelow(const btDbvtNode* node) {
     if (node->isleaf()) {
         __builtin_prefetch(node->data);
@@ -134,7 +144,22 @@ void RaySearch::process(const btBroadphaseProxy* proxy) {
 void RaySearch::test(Collider* c, btCollisionObject* o, const btCollisionShape* shape,
                      const btTransform& at) {
     hit_.testing = c;
-    if (shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+    switch (shape->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+        break;
+    case COMPOUND_SHAPE_PROXYTYPE: {
+        // A plane's slab (MeshCollider): one box below the plane, solved exactly.
+        const auto& compound = *static_cast<const btCompoundShape*>(shape);
+        if (compound.getNumChildShapes() == 1 &&
+            compound.getChildShape(0)->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            testBox(c, o, *static_cast<const btBoxShape*>(compound.getChildShape(0)),
+                    at * compound.getChildTransform(0));
+            return;
+        }
+        btCollisionWorld::rayTestSingle(from_, to_, o, shape, at, hit_);
+        return;
+    }
+    default:
         btCollisionWorld::rayTestSingle(from_, to_, o, shape, at, hit_);
         return;
     }
@@ -149,6 +174,37 @@ void RaySearch::test(Collider* c, btCollisionObject* o, const btCollisionShape* 
     hit_.m_closestHitFraction = t / length_;
     hit_.m_collisionObject = o;
     hit_.normal = (oc + direction_ * t) / (r > 0 ? r : 1);
+    hit_.collider = c;
+}
+
+void RaySearch::testBox(Collider* c, btCollisionObject* o, const btBoxShape& box, const btTransform& at) {
+    // Slabs in the box's own frame: the ray enters at the largest of the three entry distances.
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btMatrix3x3& basis = at.getBasis();
+    const btVector3 from = (origin_ - at.getOrigin()) * basis;
+    const btVector3 dir = direction_ * basis;
+    btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(dir[i]) < btScalar(1e-12)) {
+            if (std::abs(from[i]) > half[i]) return; // runs beside the box
+            continue;
+        }
+        btScalar t0 = (-half[i] - from[i]) / dir[i], t1 = (half[i] - from[i]) / dir[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+        }
+        leave = std::min(leave, t1);
+    }
+    // Starting inside, it passes out unseen (as for spheres).
+    if (axis < 0 || enter > leave || enter < 0 || enter >= reach()) return;
+    btVector3 normal(0, 0, 0);
+    normal[axis] = dir[axis] > 0 ? -1 : 1;
+    hit_.m_closestHitFraction = enter / length_;
+    hit_.m_collisionObject = o;
+    hit_.normal = basis * normal;
     hit_.collider = c;
 }
 

@@ -23,6 +23,8 @@ public:
     // Looks through both trees of the broadphase, but not a tree whose `treeLayers` (a bit per layer it
     // may hold: moving tree, resting tree) has none the ray looks for.
     void run(const btDbvtBroadphase& broadphase, const uint32_t treeLayers[2]);
+    // Looks at these objects only, each whose box the ray enters (a short list: see PhysicsWorld).
+    void run(const std::vector<btCollisionObject*>& objects);
 
     // The collider hit, or nullptr.
     Collider* collider() const;
@@ -50,6 +52,8 @@ private:
     void process(const btBroadphaseProxy* proxy);
     // `c` is nullptr for an object that is one collider (found from the object on a hit).
     void test(Collider* c, btCollisionObject* o, const btCollisionShape* shape, const btTransform& at);
+    // A box, solved exactly: the face the ray enters first.
+    void testBox(Collider* c, btCollisionObject* o, const btBoxShape& box, const btTransform& at);
     static void prefetchBelow(const btDbvtNode* node);
     static std::vector<Visit>& scratch();
 

@@ -115,16 +115,16 @@ void Sheep::describe(eng::ClassBuilder<Sheep>& c) {
     c.op("DisableFX", &Sheep::DisableFX);
     c.op("SheepWaiting", &Sheep::SheepWaiting);
     c.op("Move", &Sheep::Move);
+    c.op("GetCurrentWhool", &Sheep::GetCurrentWhool);
+    c.op("ApplyNewWhool", &Sheep::ApplyNewWhool, {"_whool"});
+    c.op("ApplyNewWhoolDelay", &Sheep::ApplyNewWhoolDelay, {"_whool"});
+    c.op("ApplyDelayWhool", &Sheep::ApplyDelayWhool);
+    c.op("SpeedReduce", &Sheep::SpeedReduce, {"orginialSpeed"});
     c.op("AttachTo", &Sheep::AttachTo, {"target", "leader", "isNewLeader"});
     c.op("Escape", &Sheep::Escape, {"position", "needJump", "playAudio"});
     c.op("GoToPosition", &Sheep::GoToPosition, {"targetPosition"});
     c.op("SetFxOn", &Sheep::SetFxOn, {"fx", "tim"});
     c.op("DelayActivationCollider", &Sheep::DelayActivationCollider);
-    c.op("GetCurrentWhool", &Sheep::GetCurrentWhool);
-    c.op("ApplyNewWhool", &Sheep::ApplyNewWhool);
-    c.op("ApplyNewWhoolDelay", &Sheep::ApplyNewWhoolDelay);
-    c.op("ApplyDelayWhool", &Sheep::ApplyDelayWhool);
-    c.op("SpeedReduce", &Sheep::SpeedReduce);
 }
 ENG_REGISTER(Sheep)
 
@@ -526,6 +526,13 @@ void Sheep::onDebugOverlay() {
 
 void Sheep::onEnable() {
     if (eng::AnimationController* a = animator.get()) a->object().setActive(true);
+    // Woken (by the sleep manager) on its way into a pen: it walks on; otherwise it would stand there
+    // for good, uncounted, and the pen could never fill.
+    if (_st == Statut::GoToEnclos)
+        if (eng::NavAgent* a = agent.get()) {
+            a->setEnabled(true);
+            a->setDestination(a->destination());
+        }
     look = findBillboard(object());
     Touchable::onEnable();
 }
@@ -542,8 +549,16 @@ void Sheep::onDisable() {
 // --- helpers ---
 
 void Sheep::setAnimSpeed(float v) {
-    static const std::string kSpeed = "speed"; // made once: every sheep sets it every frame
-    if (eng::AnimationController* a = animator.get()) a->setFloat(kSpeed, v);
+    eng::AnimationController* a = animator.get();
+    if (!a) return;
+    // Every sheep sets it every frame: by index, looked up again when the controller asset changes.
+    const std::shared_ptr<eng::AnimatorController>& asset = a->controller();
+    if (!asset) return a->setFloat("speed", v); // which reports the missing controller
+    if (speedIndexOf_.owner_before(asset) || asset.owner_before(speedIndexOf_)) {
+        speedIndexOf_ = asset;
+        speedIndex_ = a->floatIndex("speed");
+    }
+    a->setFloat(speedIndex_, v);
 }
 
 void Sheep::setLayerNamed(const char* name) {

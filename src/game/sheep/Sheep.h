@@ -192,6 +192,8 @@ public:
 private:
     bool isSpeedReduce = false; // the walking speed is reduced (see SpeedReduce)
     dtPolyRef groundHint_ = 0;  // polygon of the last ground check, which speeds up the next
+    std::weak_ptr<eng::AnimatorController> speedIndexOf_; // the animator asset speedIndex_ belongs to
+    int speedIndex_ = -1;                                 // its "speed" parameter
 
     void SheepWaiting();
     void Move();

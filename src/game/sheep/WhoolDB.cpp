@@ -18,6 +18,8 @@ void WhoolDB::describe(eng::ClassBuilder<WhoolDB>& c) {
     // anything is dyed, whatever the order of objects in the level file.
     c.order(-900);
     c.field("db", &WhoolDB::db, "mixing rules in order; first match wins");
+    c.op("FindCloser", &WhoolDB::FindCloser, {"myWhool", "whoolApply"});
+    c.op("FindSprite", &WhoolDB::FindSprite, {"myWhool", "whoolApply"});
 }
 ENG_REGISTER(WhoolDB)
 

@@ -2,6 +2,8 @@
 // The scene's colour-mixing table: which wool a sheep gets when a paint zone dyes it, by the wool it
 // has and the paint. Wools are matched by their sprites' names. One per scene; its class starts
 // before any sheep or paint zone at scene load, so it is in place before the first sheep is dyed.
+//
+// Operations: FindCloser, FindSprite
 
 #include "engine/core/Registry.h"
 #include "engine/render/Sprite.h"

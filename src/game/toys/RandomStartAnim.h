@@ -3,7 +3,10 @@
 // sheep side by side do not move in step; may fire a variation trigger on about half the enablings.
 // Operations: Launch
 
+#include "engine/core/Random.h"
 #include "engine/core/Registry.h"
+
+#include <optional>
 
 #include <string>
 
@@ -18,4 +21,7 @@ public:
     // The controller's current state again from a normalised time in [0.1, 1], or the clip player's
     // default clip at a time in [0, its length]; then perhaps the variation trigger.
     void Launch();
+
+private:
+    std::optional<eng::Random> rng_; // this object's own stream (PropRandom.h), made at the first launch
 };

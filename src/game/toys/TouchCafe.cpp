@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "game/toys/PlayAnimationTouch.h"
 #include "game/toys/PlayAudioTouch.h"
+#include "game/toys/PropRandom.h"
 #include "game/toys/RotateTouch.h"
 #include "game/toys/SquashTouch.h"
 
@@ -35,7 +36,7 @@ void TouchCafe::describe(eng::ClassBuilder<TouchCafe>& c) {
 ENG_REGISTER(TouchCafe)
 
 eng::Routine TouchCafe::DelayStart() {
-    co_await eng::wait::seconds(random().range(0.0f, 2.0f));
+    co_await eng::wait::seconds(propRandom(*this).range(0.0f, 2.0f));
     if (useSquash) InitSquash();
     if (useRotation) InitRotation();
     if (useSound) InitSound();

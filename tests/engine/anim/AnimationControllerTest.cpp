@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
+#include "engine/render/Camera.h"
 
 #include <gtest/gtest.h>
 
@@ -327,6 +328,36 @@ TEST_F(ControllerFixture, SwitchingTheObjectOffReturnsToTheDefaultsUnlessToldToK
     critter->setActive(true);
     EXPECT_EQ(anim->currentState().name, "Walk");
     EXPECT_EQ(anim->getFloat("speed"), 1);
+}
+
+TEST_F(ControllerFixture, OffScreenAControllerThatCullsKeepsTimeAndEventsAndPosesOnceBackInView) {
+    eng::SceneObject* eye = scene->createObject("Main Camera");
+    eye->setTag("MainCamera");
+    eye->setPosition({0, 0, -10});
+    eye->addComponent<eng::Camera>()->orthographicSize = 5;
+    anim->cullOffScreen = true;
+    critter->setPosition({100, 0, 0}); // far to the right of the view
+    const int before = sprite->writes;
+    anim->setFloat(anim->floatIndex("speed"), 1);
+    run(10); // Walk from the first frame: footsteps at 0.4 and 0.9 s of game time
+    EXPECT_EQ(anim->currentState().name, "Walk");
+    EXPECT_EQ(probe->count("Footstep"), 2u);
+    EXPECT_EQ(sprite->writes, before); // no picture written out of view
+
+    critter->setPosition({0, 0, 0});
+    run(1); // 1.1 s: 1.0 s into Walk at four frames a second, the first frame again
+    EXPECT_EQ(sprite->name(), "walk0");
+    critter->setPosition({4, 0, 0}); // just off the view's edge, within the margin: still posed
+    run(1);
+    EXPECT_EQ(sprite->name(), "walk0");
+    run(2);
+    EXPECT_EQ(sprite->name(), "walk1");
+
+    anim->cullOffScreen = false; // the default: posed wherever it is
+    critter->setPosition({100, 0, 0});
+    run(3);
+    EXPECT_EQ(sprite->name(), "walk2");
+    EXPECT_EQ(errors(), 0u);
 }
 
 TEST_F(ControllerFixture, CurvesMoveTheNamedChildAndLeaveOtherAxesAlone) {

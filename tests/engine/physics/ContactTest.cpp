@@ -45,6 +45,33 @@ TEST_F(PhysicsTest, ABallDroppedOnTheFloorBeginsOnceThenTouchesEveryStepWithTheI
     EXPECT_TRUE(b->getComponent<eng::PhysicsBody>()->isSleeping());
 }
 
+// A ball against a box (a crate, a wall) is met by the exact sphere-box test, either way round the pair
+// comes: it lands on top and rests there touching, and a ball rolled into a turned wall glances off it.
+TEST_F(PhysicsTest, ABallRestsOnABoxTouchingItAndGlancesOffATurnedWall) {
+    eng::SceneObject* crate = make("Crate", Vec3(0, 0.5f, 0));
+    box(crate, Vec3(2, 1, 2));
+    eng::SceneObject* b = ball("Ball", Vec3(0.3f, 2, 0.2f));
+    body(b);
+    Recorder* ballSide = record(b, "Ball");
+    steps(150);
+    EXPECT_NEAR(b->position().y, 1.5f, 0.01f); // the box's top at 1, the radius 0.5
+    EXPECT_EQ(countOf(steps(20), "Ball touch Crate"), 20u);
+    EXPECT_NEAR(ballSide->contacts.back().normal.y, 1, 1e-3f);
+
+    eng::SceneObject* wall = make("Wall", Vec3(5, 1, 0));
+    wall->setEulerAngles({0, 45, 0});
+    box(wall, Vec3(1, 2, 4));
+    eng::SceneObject* rolling = ball("Rolling", Vec3(2, 0.5f, 0));
+    body(rolling, 1, false)->setVelocity(Vec3(3, 0, 0));
+    float closest = 1e9f; // the ball's centre from the wall's face, in the wall's frame
+    for (int i = 0; i < 100; ++i) {
+        steps(1);
+        closest = std::min(closest, -wall->inverseTransformPoint(rolling->position()).x - 0.5f);
+    }
+    EXPECT_GT(closest, 0.5f - 0.06f);       // never in deeper than one step of its roll (0.06)
+    EXPECT_GT(rolling->position().z, 1.0f); // glanced off the turned face and slid along it
+}
+
 TEST_F(PhysicsTest, TwoBodiesMeetingTellEachSideTheOthersVelocityRelativeToItsOwn) {
     eng::SceneObject* a = ball("A", Vec3(-2, 0, 0));
     body(a, 1, false)->setVelocity(Vec3(4, 0, 0));

@@ -86,6 +86,30 @@ TEST_F(PhysicsTest, SwitchingKinematicOrGravityStartsOrStopsTheFall) {
     EXPECT_LT(o->position().y, heldAt);
 }
 
+// A body falls asleep once it has been still for the project's sleepAfter seconds, and a move wakes it.
+TEST_F(PhysicsTest, ABodyStillForSleepAfterSecondsFallsAsleep) {
+    floor();
+    auto stepsToSleep = [&](float sleepAfter, const std::string& name) {
+        engine.settings().sleepAfter = sleepAfter;
+        eng::SceneObject* o = ball(name, Vec3(0, 0.5f, 0)); // resting on the floor from the start
+        eng::PhysicsBody* b = body(o);
+        int n = 0;
+        while (!b->isSleeping() && n < 500) {
+            steps(1);
+            ++n;
+        }
+        o->translate(Vec3(0.1f, 0, 0));
+        steps(1);
+        EXPECT_FALSE(b->isSleeping()) << name;
+        o->destroy();
+        steps(1);
+        return n;
+    };
+    const int quick = stepsToSleep(0.5f, "Quick"), slow = stepsToSleep(2, "Slow");
+    EXPECT_NEAR(quick, 25, 4); // 0.5 s of 0.02 s steps
+    EXPECT_NEAR(slow, 100, 4);
+}
+
 TEST_F(PhysicsTest, ABodyMovedByGameCodeKeepsItsVelocityAndWakesUp) {
     eng::SceneObject* o = ball("Sheep", Vec3(0));
     eng::PhysicsBody* b = body(o, 1, false);

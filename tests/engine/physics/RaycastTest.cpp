@@ -325,6 +325,46 @@ TEST_F(RaycastTest, AFloorOnlyRayFindsAFloorLayerBodyMovingRestingAndMoved) {
     EXPECT_EQ(below(Vec3(-12, 0, -12)), "Floor@0");
 }
 
+// A plane is a slab under its face: rays from above stop on the face itself (a raised platform before the
+// floor beneath it, a tilted one with its slope), rays from below at the slab's underside.
+TEST_F(RaycastTest, APlaneStopsRaysOnItsFaceFromAboveAndUnderItsSlabFromBelow) {
+    eng::SceneObject* deck = make("Deck", Vec3(-12, 1.5f, -12));
+    deck->setLayer(10);
+    auto* m = deck->addComponent<eng::MeshCollider>();
+    m->setShape(eng::MeshCollider::Shape::Plane);
+    m->setSize(Vec3(4, 0, 4));
+    eng::SceneObject* ramp = make("Ramp", Vec3(12, 1, -12));
+    ramp->setLayer(10);
+    ramp->setEulerAngles({0, 0, 30});
+    auto* r = ramp->addComponent<eng::MeshCollider>();
+    r->setShape(eng::MeshCollider::Shape::Plane);
+    r->setSize(Vec3(4, 0, 4));
+    steps(1);
+    auto down = [&](Vec3 at) { return eng::Physics::raycast(*scene, at, Vec3(0, -1, 0), 10, kFloorOnly); };
+
+    auto onDeck = down(Vec3(-12.5f, 5, -11));
+    ASSERT_TRUE(onDeck);
+    EXPECT_EQ(onDeck->object, deck);
+    EXPECT_NEAR(onDeck->point.y, 1.5f, 1e-5f);
+    EXPECT_NEAR(onDeck->normal.y, 1, 1e-5f);
+    auto beside = down(Vec3(-12, 5, -15)); // past the deck's edge: the floor
+    ASSERT_TRUE(beside);
+    EXPECT_EQ(beside->object->name(), "Floor");
+    EXPECT_NEAR(beside->point.y, 0, 1e-5f);
+
+    auto onRamp = down(Vec3(12, 5, -12));
+    ASSERT_TRUE(onRamp);
+    EXPECT_EQ(onRamp->object, ramp);
+    EXPECT_NEAR(onRamp->point.y, 1, 1e-4f);
+    EXPECT_NEAR(glm::dot(onRamp->normal, ramp->up()), 1, 1e-4f);
+
+    auto fromBelow = eng::Physics::raycast(*scene, Vec3(-12, 0.5f, -12), Vec3(0, 1, 0), 10, kFloorOnly);
+    ASSERT_TRUE(fromBelow);
+    EXPECT_EQ(fromBelow->object, deck);
+    EXPECT_NEAR(fromBelow->point.y, 1.5f - eng::MeshCollider::kPlaneThickness, 1e-5f);
+    EXPECT_NEAR(fromBelow->normal.y, -1, 1e-5f);
+}
+
 TEST_F(RaycastTest, AMeshOnAKinematicBodyMovesWithIt) {
     eng::SceneObject* lift = make("Lift", Vec3(-10, 2, -10));
     body(lift)->setKinematic(true);

@@ -1,7 +1,9 @@
 // Zones that frighten sheep, send them to a pen, take them out of the chain, carry them, or put far
 // sheep to sleep.
 
+#include "engine/audio/SoundSource.h"
 #include "game/HerdingFixture.h"
+#include "game/sheep/BalloonHit.h"
 #include "game/sheep/SheepEscape.h"
 #include "game/sheep/SheepGoToTarget.h"
 #include "game/sheep/SheepSleepMode.h"
@@ -96,4 +98,55 @@ TEST_F(Zones, FarSheepSleepAndWakeWhenTheAimComesNear) {
     step(2);
     EXPECT_TRUE(far->enabled());
     EXPECT_FALSE(near->enabled());
+}
+
+TEST_F(Zones, ASheepExactlyAtTheWakingRadiusIsLeftAsItIs) {
+    Sheep* awake = sheep("Awake", {10, 0, 0}, false);
+    Sheep* asleep = sheep("Asleep", {0, 0, 10}, false);
+    asleep->setEnabled(false);
+    eng::SceneObject* aim = zone("Aim", {0, 0, 0});
+    auto* sleep = zone("Sleep", {0, 0, 0})->addComponent<SheepSleepMode>();
+    sleep->Aim = aim;
+    sleep->distance = 10;
+    step(3);
+    EXPECT_TRUE(awake->enabled());
+    EXPECT_FALSE(asleep->enabled());
+}
+
+TEST_F(Zones, ABalloonMovesOnlyForHitsBelowAForceOfTen) {
+    eng::SceneObject* b = zone("Balloon", {0, 2, 0});
+    auto* body = b->addComponent<eng::PhysicsBody>();
+    body->setMass(1);
+    body->setUseGravity(false);
+    b->addComponent<eng::SphereCollider>()->setRadius(0.5f);
+    auto* source = b->addComponent<eng::SoundSource>();
+    auto* balloon = b->addComponent<BalloonHit>();
+    balloon->audioSources = source;
+    balloon->whenPlayerhit = clip("squeak");
+    step();
+    for (auto [forces, moves] : {std::pair{Vec3(6, 0, 8), false}, {Vec3(6, 0, 7.9f), true}}) {
+        body->setVelocity(Vec3(0));
+        balloon->Hit(forces);
+        EXPECT_EQ(glm::length(body->velocity()) > 1, moves) << forces.z;
+        EXPECT_EQ(source->isPlaying(), moves);
+    }
+    balloon->Hit({0, 5, 1});
+    EXPECT_FLOAT_EQ(body->velocity().y, 0) << "pushed along the ground only";
+}
+
+TEST_F(Zones, ASheepPutToSleepOnItsWayIntoAPenWalksOnWhenItWakes) {
+    Sheep* s = sheep("S", {0, 0, 0});
+    eng::SceneObject* aim = zone("Aim", {0, 0, 0});
+    auto* sleep = zone("Sleep", {0, 0, 0})->addComponent<SheepSleepMode>();
+    sleep->Aim = aim;
+    sleep->distance = 10;
+    step();
+    s->GoToPosition({0, 8});
+    step(10);
+    aim->setPosition({0, 0, -30});
+    step(5);
+    ASSERT_FALSE(s->enabled());
+    aim->setPosition({0, 0, 0});
+    step(250);
+    EXPECT_GT(s->object().position().z, 5.0f) << "walked on to its point";
 }

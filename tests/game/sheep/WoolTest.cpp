@@ -5,6 +5,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/HerdingFixture.h"
 #include "game/sheep/ChangeWhool.h"
+#include "game/sheep/Shave.h"
+#include "game/sheep/SheepShortCut.h"
+#include "game/sheep/SpeedModificator.h"
+#include "game/sheep/Speedwalk.h"
 #include "game/sheep/WhoolDB.h"
 
 using namespace herdtest;
@@ -188,4 +192,161 @@ TEST_F(Wool, TheMixingTableIsReadyBeforeAnythingListedBeforeItDyesASheep) {
     ASSERT_EQ(engine.loadSceneNow(file.string()), "");
     step();
     EXPECT_EQ(engine.scene()->find("Sheep")->getComponent<Sheep>()->GetCurrentWhool(), "wool_green");
+}
+
+namespace {
+
+// A shearing house at the origin: its working animation lasts one second and lets the sheep out at
+// its end; sheep come out at (5, 0, 0); a speed walk brings them in.
+class Shearing : public Wool {
+protected:
+    Shearing() {
+        eng::SceneObject* h = scene->createObject("House");
+        h->setPosition({0, 0, 10});
+        auto* anim = h->addComponent<eng::AnimationController>();
+        anim->setController(controller(R"({"kind": "animator", "layers": [{"name": "Base", "default": "Idle",
+            "states": [{"name": "Idle", "loop": true},
+                       {"name": "TrimmerHouse_Working", "length": 1, "events": [{"time": 1, "call": "ReleaseSheep"}]}],
+            "transitions": [{"from": "TrimmerHouse_Working", "to": "Idle", "exitTime": 1}]}]})"));
+        house = h->addComponent<Shave>();
+        house->toShave = anim;
+        house->hotspotOut = scene->createObject("Out");
+        house->hotspotOut->setPosition({5, 0, 10});
+        house->whiteSheep = wool("wool_white");
+        house->blackSheep = wool("wool_black");
+        walk = scene->createObject("Walk")->addComponent<Speedwalk>();
+        walk->speed = 0;
+        house->speedWalk = walk;
+    }
+    // The sheep rides the walk into the house.
+    void arrive(Sheep* s) {
+        walk->onTriggerEnter(colliderOf(s));
+        house->onTriggerStay(colliderOf(s));
+    }
+    bool inside(Sheep* s) { return !s->object().activeSelf(); }
+    bool thrownOut(Sheep* s) {
+        const Vec3 p = s->object().position();
+        return !inside(s) && p.x > 5 && std::abs(p.z - 10) < 2 && colliderOf(s).enabled() &&
+               s->rigidbody->useGravity();
+    }
+
+    Shave* house = nullptr;
+    Speedwalk* walk = nullptr;
+};
+
+} // namespace
+
+TEST_F(Shearing, APlainSheepPassesAtOnceADyedOneWaitsForTheEndOfTheWork) {
+    Sheep* plain = dyeable("Plain", {0, 0, 10}, "wool_white");
+    Sheep* dyed = dyeable("Dyed", {0, 0, 10}, "wool_teal");
+    Sheep* black = dyeable("Black", {0, 0, 10}, "wool_purple");
+    black->sheepColor = Sheep::SheepColor::Black;
+    step();
+    arrive(plain);
+    EXPECT_FALSE(walk->ForceReleaseObject(&plain->object())) << "taken off the walk";
+    step(10);
+    EXPECT_TRUE(thrownOut(plain));
+    EXPECT_EQ(plain->GetCurrentWhool(), "wool_white");
+
+    arrive(dyed);
+    step(25);
+    EXPECT_TRUE(inside(dyed)) << "hidden while the house works";
+    EXPECT_TRUE(house->toShave->currentState().is("TrimmerHouse_Working"));
+    step(40);
+    EXPECT_TRUE(thrownOut(dyed));
+    EXPECT_EQ(dyed->GetCurrentWhool(), "wool_white") << "its natural wool";
+    EXPECT_TRUE(dyed->object().child(0)->activeSelf()) << "its visuals show again";
+
+    arrive(black);
+    step(60);
+    EXPECT_TRUE(thrownOut(black));
+    EXPECT_EQ(black->GetCurrentWhool(), "wool_black");
+}
+
+TEST_F(Shearing, ASheepOfNoPlainColourComesOutAsItWent) {
+    Sheep* s = dyeable("Other", {0, 0, 10}, "wool_orange");
+    s->sheepColor = Sheep::SheepColor::Other;
+    step();
+    arrive(s);
+    step(60);
+    EXPECT_TRUE(thrownOut(s));
+    EXPECT_EQ(s->GetCurrentWhool(), "wool_orange");
+}
+
+TEST_F(Shearing, ASecondSheepWaitsInsideForItsTurnAndAStrayReleaseDoesNothing) {
+    Sheep* first = dyeable("First", {0, 0, 10}, "wool_green");
+    Sheep* second = dyeable("Second", {0, 0, 10}, "wool_red");
+    Sheep* third = dyeable("Third", {0, 0, 10}, "wool_white");
+    step();
+    arrive(first);
+    step(10);
+    arrive(second);
+    arrive(third);
+    EXPECT_TRUE(inside(second));
+    step(45);
+    EXPECT_TRUE(thrownOut(first));
+    EXPECT_TRUE(inside(second)) << "its own turn takes the whole work";
+    EXPECT_TRUE(inside(third));
+    step(55);
+    EXPECT_TRUE(thrownOut(second));
+    EXPECT_EQ(second->GetCurrentWhool(), "wool_white");
+    step(10);
+    EXPECT_TRUE(thrownOut(third)) << "a plain one comes straight after";
+
+    third->object().setPosition({-8, 0, -8});
+    house->ReleaseSheep();
+    EXPECT_EQ(third->object().position().x, -8) << "nobody inside: nothing moves";
+}
+
+TEST_F(Wool, TheRelayAppliesThePendingWoolAndLetsAHeldSheepMoveAgain) {
+    table();
+    Sheep* s = dyeable("S", {0, 0, 0}, "wool_yellow");
+    auto* relay = scene->createObject("Passage")->addComponent<SheepShortCut>();
+    relay->sheep = s;
+    step();
+    s->ApplyNewWhoolDelay(blue);
+    EXPECT_EQ(eng::callOperation(*relay, "ApplyDelayWhool"), "");
+    EXPECT_EQ(s->GetCurrentWhool(), "wool_green");
+    for (auto [from, after] : {std::pair{Statut::RunAway, Statut::Waiting},
+                               {Statut::Eating, Statut::Waiting},
+                               {Statut::Vehicule, Statut::Vehicule}}) {
+        s->setSt(from);
+        relay->SheepCanMoveAgain();
+        EXPECT_EQ(s->st(), after) << int(from);
+    }
+}
+
+TEST_F(Wool, AReducedSpeedSlowsTheWalkUntilItsTimeIsUp) {
+    Sheep* slow = dyeable("Slow", {0, 0, 0}, "wool_white");
+    Sheep* free = dyeable("Free", {5, 0, 0}, "wool_white");
+    step();
+    for (Sheep* s : {slow, free}) {
+        s->speedCharacterCoef = 1;
+        s->object().setRotation(eng::Quat(1, 0, 0, 0));
+        s->setSt(Statut::Pasture);
+    }
+    EXPECT_EQ(eng::setField(*slow, "speedReduce", 0.5), "");
+    EXPECT_EQ(eng::setField(*slow, "timeEndSpeedReduce", 0.5), "");
+    EXPECT_EQ(eng::setField(*slow, "isSpeedReduce", true), "");
+    step(20); // 0.4 s at speed 1 (the pasture curve)
+    EXPECT_NEAR(slow->object().position().z, 0.5f * free->object().position().z, 0.02f);
+    EXPECT_TRUE(slow->speedReduced());
+    step(10);
+    EXPECT_FALSE(slow->speedReduced()) << "its 0.5 s are used up";
+    EXPECT_FLOAT_EQ(slow->SpeedReduce(2), 2);
+    EXPECT_EQ(eng::getField(*slow, "isSpeedReduce"), false);
+}
+
+TEST_F(Wool, AModifierZoneUsedOnceSwitchesItselfOffAndLeavesTheSheepsPaceAlone) {
+    Sheep* s = dyeable("S", {0, 0, 0}, "wool_white");
+    auto* once = scene->createObject("Once")->addComponent<SpeedModificator>();
+    once->disableMySelfWhenTouchBySheep = true;
+    auto* again = scene->createObject("Again")->addComponent<SpeedModificator>();
+    step();
+    once->OnColliderEnter(&colliderOf(s));
+    again->OnColliderEnter(&colliderOf(s));
+    again->OnColliderStay(&colliderOf(s));
+    EXPECT_FALSE(once->object().activeSelf());
+    EXPECT_TRUE(again->object().activeSelf());
+    EXPECT_FALSE(s->speedReduced()) << "what a speed modifier does to a sheep is still open";
 }
