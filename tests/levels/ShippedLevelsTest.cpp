@@ -279,6 +279,34 @@ TEST_F(ShippedLevels, TheRiverCrossingsTrainRunsItsLapsAndItsFerryTurnsItsThrowA
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
+TEST_F(ShippedLevels, EveryRiderOfTheRiverCrossingIsThrownBackOntoTheField) {
+    // A child may tap a rider off any seat: wherever it lands, it must stay inside the walls, or the
+    // level can no longer be won.
+    load("level5");
+    for (const char* vehicle : {"Cart", "Ferry"}) {
+        auto* v = at(vehicle).getComponent<Vehicule>();
+        for (size_t g = 0; g < v->hotspots.size(); ++g) {
+            SCOPED_TRACE(std::string(vehicle) + " group " + std::to_string(g));
+            Sheep* rider = nullptr;
+            for (Sheep* s : all<Sheep>())
+                if (s->st() != Sheep::Statut::Vehicule && s->st() != Sheep::Statut::Enclos) rider = s;
+            ASSERT_NE(rider, nullptr);
+            v->hotspots[g].AddSheep(*rider);
+            runFor(2);
+            ASSERT_EQ(rider->st(), Sheep::Statut::Vehicule);
+            rider->OnTouch(); // the tap that lets it off
+            runFor(1.5);
+            // Where it lands: half a unit or more inside the walls' inner faces.
+            const eng::Vec3 p = rider->object().position();
+            EXPECT_GT(p.y, -0.5f) << "fell off the world";
+            EXPECT_GT(p.x, -13.5f);
+            EXPECT_LT(p.x, 20.5f);
+            EXPECT_GT(p.z, -10.5f);
+            EXPECT_LT(p.z, 10.5f);
+        }
+    }
+}
+
 TEST_F(ShippedLevels, AFullPenBarsItsGateAndShoosAwayASheepThatComesTooLate) {
     // A pen of one and two sheep in its send-to zone, one behind the other.
     load((test::sourceRoot() / "tests" / "levels" / "full_pen.json").string());
