@@ -6,11 +6,17 @@
 #include "engine/nav/NavArea.h"
 #include "engine/nav/NavigationWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/ScreenButton.h"
+#include "engine/ui/ScreenUi.h"
 #include "game/actors/Boat.h"
 #include "game/actors/Vehicule.h"
 #include "game/leader/MoveCharacterOnClick.h"
 #include "game/leader/Whistle.h"
+#include "game/level/CheckLevelFinished.h"
 #include "game/level/EnclosManager.h"
+#include "game/level/IsGameFinish.h"
+#include "game/level/LaunchLevel.h"
+#include "game/level/LevelFinishGlobal.h"
 #include "game/level/VictoryManager.h"
 #include "game/sheep/Sheep.h"
 #include "game/sheep/SheepGoToTarget.h"
@@ -20,6 +26,7 @@
 #include <iostream>
 #include <limits>
 #include <random>
+#include <sstream>
 
 namespace app {
 
@@ -40,6 +47,10 @@ constexpr int kWolfChasing = 3, kWolfCarrying = 4;
 // A shepherd that has moved less than this in kStuckTime seconds while it should walk is stuck.
 constexpr float kStuckDistance = 0.3f;
 constexpr double kStuckTime = 2.0;
+// Through the whole game: a child looks at a new screen (and its buttons pop in) before tapping; a
+// tapped launcher plays its animation before the scene changes, so it is not tapped again meanwhile.
+constexpr double kLookFirst = 1.0;
+constexpr double kLaunchWait = 3.0;
 
 float flat(const Vec3& a, const Vec3& b) {
     return glm::length(Vec2(a.x - b.x, a.z - b.z));
@@ -91,6 +102,7 @@ public:
             return true;
         }
         if (now >= o_.run.seconds) return false;
+        if (o_.allLevels) return wholeGame(engine, now);
         View v = look(engine);
         if (v.victory && v.victory->target && v.victory->target->activeInHierarchy()) {
             won_ = true;
@@ -109,6 +121,7 @@ public:
         std::string err = recorder_ ? recorder_->recording().save(file) : "";
         recorder_.reset();
         if (!err.empty()) return std::cerr << err << "\n", 2;
+        if (o_.allLevels) return finishWholeGame(engine, file);
         if (won_) {
             std::cout << "won " << o_.run.scene << " in " << std::round(wonAt_ * 10) / 10
                       << " s of game time; input saved to " << file << "\n";
@@ -125,6 +138,169 @@ public:
     }
 
 private:
+    // From the menu through every level: the first level not yet won is tapped on the menu, played,
+    // and left by the victory screen's button, until the menu shows the end of the game.
+    bool wholeGame(eng::Engine& engine, double now) {
+        eng::Scene& scene = *engine.scene();
+        if (&scene != sceneSeen_ || scene.name() != sceneName_) {
+            sceneSeen_ = &scene;
+            sceneName_ = scene.name();
+            levelDone_ = false;
+            nextTap_ = now + kLookFirst;
+            lastMoved_ = now; // the shepherd of a new level has not had the time to be stuck
+        }
+        if (gameFinished(scene)) {
+            won_ = true;
+            wonAt_ = now;
+            if (o_.linger <= 0) return false;
+            recorder_->frame(dt_);
+            return true;
+        }
+        View v = look(engine);
+        const bool ready = !release_ && now >= nextTap_;
+        if (v.victory) {
+            if (v.victory->target && v.victory->target->activeInHierarchy()) {
+                if (!levelDone_) {
+                    levelDone_ = true;
+                    wins_.push_back({scene.name(), now});
+                    nextTap_ = now + kLookFirst;
+                } else if (ready) {
+                    leaveVictory(engine, *v.victory, now);
+                }
+            } else if (ready) {
+                act(engine, v, now);
+            }
+        } else if (ready) {
+            pickLevel(engine, now);
+        }
+        recorder_->frame(dt_);
+        return true;
+    }
+
+    int finishWholeGame(eng::Engine& engine, const std::string& file) {
+        std::ostringstream won;
+        for (size_t i = 0; i < wins_.size(); ++i)
+            won << (i ? ", " : "") << wins_[i].scene << " at " << std::round(wins_[i].at * 10) / 10 << " s";
+        if (wins_.empty()) won << "no level";
+        // The game's own record of wins, which the menu's stars show.
+        std::ostringstream record;
+        const LevelFinishGlobal& reg = LevelFinishGlobal::st();
+        int recorded = 0;
+        for (size_t i = 0; i < reg.isLevelFinish.size(); ++i)
+            if (reg.isLevelFinish[i]) record << (recorded++ ? ", " : "") << i + 1;
+        if (!recorded) record << "none";
+        if (won_) {
+            std::cout << "finished the game from " << o_.run.scene << " in " << std::round(wonAt_ * 10) / 10
+                      << " s of game time: won " << won.str() << "; levels recorded won: " << record.str()
+                      << "; input saved to " << file << "\n";
+            return 0;
+        }
+        std::string where = engine.scene() ? engine.scene()->name() : "no scene";
+        if (engine.scene() && !levelDone_) {
+            View v = look(engine);
+            int left = 0;
+            for (auto& p : v.pens)
+                left += p.room;
+            if (v.victory) where += " (" + std::to_string(left) + " places left in the pens)";
+        }
+        std::cout << "not finished the game from " << o_.run.scene << " within " << o_.run.seconds
+                  << " s of game time: won " << won.str() << "; levels recorded won: " << record.str()
+                  << "; stopped in " << where << "; input saved to " << file
+                  << " (replay: woolvale run --input " << file << ")\n";
+        return 1;
+    }
+
+    static bool gameFinished(const eng::Scene& scene) {
+        bool finished = false;
+        scene.forEachObject([&](eng::SceneObject& o) {
+            if (!o.activeInHierarchy()) return;
+            for (IsGameFinish* g : o.getComponents<IsGameFinish>())
+                if (eng::SceneObject* t = g->target.get(); t && t->activeInHierarchy()) finished = true;
+        });
+        return finished;
+    }
+
+    static bool isBelow(const eng::SceneObject& o, const eng::SceneObject& root) {
+        for (const eng::SceneObject* p = &o; p; p = p->parent())
+            if (p == &root) return true;
+        return false;
+    }
+
+    struct Launch {
+        eng::ScreenButton* button;
+        LaunchLevel* launcher;
+    };
+    // The shown, enabled buttons (below `under` when given) whose click starts a launcher, in scene
+    // order.
+    static std::vector<Launch> launchButtons(const eng::Scene& scene,
+                                             const eng::SceneObject* under = nullptr) {
+        std::vector<Launch> out;
+        scene.forEachObject([&](eng::SceneObject& o) {
+            if (!o.activeInHierarchy() || (under && !isBelow(o, *under))) return;
+            for (eng::ScreenButton* b : o.getComponents<eng::ScreenButton>()) {
+                if (!b->isActiveAndEnabled()) continue;
+                for (const eng::ScreenButton::Call& c : b->onClick) {
+                    if (c.operation != "LaunchWithStream") continue;
+                    eng::SceneObject* t = c.target.wasSet() ? c.target.get() : &o;
+                    LaunchLevel* l = t ? t->getComponent<LaunchLevel>() : nullptr;
+                    if (l && l->isActiveAndEnabled()) {
+                        out.push_back({b, l});
+                        break;
+                    }
+                }
+            }
+        });
+        return out;
+    }
+
+    // On the menu: taps the first level not yet won, as its star (the won marker below its button)
+    // or this run's wins tell. A level whose button cannot be tapped yet (still popping in) is waited
+    // for, not skipped.
+    void pickLevel(eng::Engine& engine, double now) {
+        eng::Scene& scene = *engine.scene();
+        nextTap_ = now + kTapEvery;
+        std::vector<eng::SceneObject*> markers;
+        scene.forEachObject([&](eng::SceneObject& o) {
+            for (CheckLevelFinished* c : o.getComponents<CheckLevelFinished>())
+                for (auto& m : c->_sheeps)
+                    if (eng::SceneObject* x = m.get()) markers.push_back(x);
+        });
+        for (const Launch& l : launchButtons(scene)) {
+            const std::string& level = l.launcher->levelToLauch;
+            if (level.empty() || level == scene.name()) continue;
+            bool won =
+                std::any_of(wins_.begin(), wins_.end(), [&](const Win& w) { return w.scene == level; });
+            for (eng::SceneObject* m : markers)
+                won = won || (m->activeInHierarchy() && isBelow(*m, l.launcher->object()));
+            if (won) continue;
+            if (tapButton(engine, *l.button, now)) nextTap_ = now + kLaunchWait;
+            return;
+        }
+    }
+
+    // On the victory screen: home to the menu (which offers the next level to win), else on to the
+    // next level.
+    void leaveVictory(eng::Engine& engine, const VictoryManager& victory, double now) {
+        nextTap_ = now + kTapEvery;
+        std::vector<Launch> buttons = launchButtons(*engine.scene(), victory.target.get());
+        auto pick = std::find_if(buttons.begin(), buttons.end(),
+                                 [&](const Launch& l) { return l.launcher->levelToLauch == o_.run.scene; });
+        if (pick == buttons.end()) pick = buttons.begin();
+        if (pick != buttons.end() && tapButton(engine, *pick->button, now)) nextTap_ = now + kLaunchWait;
+    }
+
+    // Taps the middle of a shown button, when nothing lies over it there; false when it cannot.
+    bool tapButton(eng::Engine& engine, eng::ScreenButton& button, double now) {
+        eng::ScreenUi* ui = eng::ScreenUi::of(*engine.scene());
+        eng::UiRect r;
+        if (!ui || !ui->screenRectOf(button.object(), engine.input().screenSize, r) || r.w < 4 || r.h < 4)
+            return false;
+        const Vec2 middle(r.x + r.w / 2, r.y + r.h / 2);
+        if (ui->buttonAt(middle) != &button) return false;
+        tap(engine, middle, now);
+        return true;
+    }
+
     View look(eng::Engine& engine) {
         View v;
         eng::Scene& scene = *engine.scene();
@@ -209,6 +385,30 @@ private:
             }
         }
 
+        // A sheep that hopped onto something other than a ferry (a cart, a train) rides there for good
+        // unless tapped off: fetch it while it still counts for the pens.
+        // A rider whose seat throws it off the walkable ground (over the level's edge) is left seated.
+        std::vector<Sheep*> ferried, stranded;
+        for (Sheep* s : v.riding) {
+            bool onFerry = false;
+            for (Boat* b : v.boats)
+                onFerry = onFerry || (b->vehicule && s->currentVehicule.get() == b->vehicule.get());
+            if (onFerry)
+                ferried.push_back(s);
+            else if (landsOnGround(engine, *s))
+                stranded.push_back(s);
+        }
+        v.riding = ferried;
+        if (!stranded.empty() && !v.pens.empty() && room > 0) {
+            Sheep* nearest = stranded.front();
+            for (Sheep* s : stranded)
+                if (flat(s->object().position(), me) < flat(nearest->object().position(), me)) nearest = s;
+            const Vec3 at = nearest->object().position();
+            if (auto p = onScreen(engine, at + Vec3(0, 0.4f, 0)); p && flat(me, at) < 5)
+                return tap(engine, *p, now);
+            return walkTo(engine, v, at, now);
+        }
+
         if (!v.boats.empty() && !v.pens.empty() && ferry(engine, v, *v.boats.front(), chain, places, now))
             return;
 
@@ -227,6 +427,28 @@ private:
             return walkTo(engine, v, nearest->object().position(), now);
         }
         nextTap_ = now + kTapEvery;
+    }
+
+    // Whether a rider tapped off its seat lands where sheep can walk: the throw of its seat group,
+    // followed along the ground, stays on the navigation mesh.
+    static bool landsOnGround(eng::Engine& engine, Sheep& s) {
+        auto* vehicle = dynamic_cast<Vehicule*>(s.currentVehicule.get());
+        const auto* nav = engine.scene()->system<eng::NavigationWorld>();
+        if (!vehicle || !nav || !nav->hasMesh()) return true;
+        for (const Vehicule::HotSpots& h : vehicle->hotspots) {
+            if (!h.itsMySheep(s)) continue;
+            Vec3 throwTo = h.outputForce;
+            throwTo.y = 0;
+            if (glm::length(throwTo) < 1e-3f) return true;
+            throwTo = glm::normalize(throwTo);
+            const Vec3 from = s.object().position();
+            for (float d : {2.0f, 4.0f, 6.0f, 8.0f}) {
+                eng::NavHit hit = nav->samplePosition(from + throwTo * d, 0.5f);
+                if (!hit.found) return false;
+            }
+            return true;
+        }
+        return true;
     }
 
     // Which bank of a ferry's crossing a point is on: the sign along the way from its first landing to
@@ -414,13 +636,24 @@ private:
     int holdLeft_ = 0;
     double nextTap_ = 0, lastMoved_ = 0, wonAt_ = 0;
     Vec3 lastSeen_{0};
-    bool won_ = false;
+    bool won_ = false; // the level won, or through the whole game: the end of the game shown
+    // Through the whole game: the scene last seen, whether its victory has shown, the levels won.
+    const eng::Scene* sceneSeen_ = nullptr;
+    std::string sceneName_;
+    bool levelDone_ = false;
+    struct Win {
+        std::string scene;
+        double at;
+    };
+    std::vector<Win> wins_;
 };
 
 } // namespace
 
-int runAutoPlay(eng::Engine& engine, const AutoPlayOptions& o) {
-    if (o.run.scene.empty()) return std::cerr << "autoplay needs --scene NAME\n", 2;
+int runAutoPlay(eng::Engine& engine, const AutoPlayOptions& given) {
+    AutoPlayOptions o = given;
+    if (o.allLevels && o.run.scene.empty()) o.run.scene = "menu";
+    if (o.run.scene.empty()) return std::cerr << "autoplay needs --scene NAME (or --all-levels)\n", 2;
     if (o.run.fps <= 0 || o.run.fps > 10000) return std::cerr << "--fps must be in (0, 10000]\n", 2;
     if (o.run.seconds <= 0) return std::cerr << "--seconds must be more than 0\n", 2;
     AutoPlayer player(o);

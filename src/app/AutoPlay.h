@@ -2,7 +2,8 @@
 // `woolvale autoplay`: plays a level to its victory headless, from what the scene shows alone, with
 // the taps a child would make: walk to the nearest free sheep, lead the chain into a pen's send-to
 // zone once it is long enough for the room left, tap a wolf that is after a sheep, open a barn when the
-// flock outside is too small. It saves the input it used as a recording (`run --input` replays it).
+// flock outside is too small. Or the whole game, from the menu through every level to the end-of-game
+// scene. It saves the input it used as a recording (`run --input` replays it).
 
 #include "app/Runner.h"
 
@@ -18,9 +19,13 @@ struct AutoPlayOptions {
     RunOptions run;         // scene, seed, fps, dumps, screenshot, log; `seconds`: the most it may take
     std::string recordFile; // where the input goes (default autoplay-SCENE.json)
     double linger = 0;      // game seconds it goes on after the win, without input (the victory screen)
+    // From the menu (`run.scene`, default "menu"), every level in turn: the first not yet won is tapped,
+    // played and left by its victory screen's button, until the menu shows the end of the game.
+    bool allLevels = false;
 };
 
-// Exit status: 0 when the level was won in time, 1 when it was not, 2 on bad arguments.
+// Exit status: 0 when the level (with allLevels: the whole game) was won in time, 1 when it was not, 2 on bad
+// arguments.
 int runAutoPlay(eng::Engine& engine, const AutoPlayOptions& options);
 
 } // namespace app

@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 
@@ -120,23 +121,45 @@ void PromoServer::clearFaults() {
 
 std::vector<std::string> PromoServer::requests() const {
     std::lock_guard lock(mutex_);
-    return requests_;
+    return {requests_.begin(), requests_.end()};
+}
+
+size_t PromoServer::requestCount() const {
+    std::lock_guard lock(mutex_);
+    return requestCount_;
+}
+
+int PromoServer::peakConcurrency() const {
+    std::lock_guard lock(mutex_);
+    return peakAnswering_;
 }
 
 void PromoServer::clearRequests() {
     std::lock_guard lock(mutex_);
     requests_.clear();
+    requestCount_ = 0;
+    peakAnswering_ = answering_;
 }
 
 void PromoServer::handle(const std::string& path, const std::string& target, const std::string& platform,
                          const std::string& hostHeader, void* response) {
     auto& res = *static_cast<httplib::Response*>(response);
     std::unique_lock lock(mutex_);
-    requests_.push_back(target);
+    requests_.push_back(target.substr(0, kRequestLogEntry));
+    if (requests_.size() > kRequestLog) requests_.pop_front();
+    ++requestCount_;
+    peakAnswering_ = std::max(peakAnswering_, ++answering_);
+    struct Done {
+        int& answering;
+        ~Done() { --answering; } // the lock is held again whenever the reply is done
+    } done{answering_};
 
     if (auto f = faults_.find(path); f != faults_.end()) {
         Fault fault = f->second;
         switch (fault.kind) {
+        case Fault::Kind::Delay:
+            faultChanged_.wait_for(lock, std::chrono::milliseconds(fault.delayMs), [&] { return stopping_; });
+            break;
         case Fault::Kind::Reply:
             res.status = fault.status;
             res.set_content(fault.body, "text/plain");

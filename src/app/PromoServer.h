@@ -10,6 +10,7 @@
 #include "app/PromoServerContent.h"
 
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -50,16 +51,25 @@ public:
             Reply,    // answer `status` with `body`
             Stall,    // answer nothing until the fault is cleared or the server stops
             Truncate, // promise `body` but send only its first half, then close the connection
+            Delay,    // the usual reply, after `delayMs` milliseconds (a slow server)
         };
         Kind kind = Kind::Reply;
         int status = 200;
         std::string body;
+        int delayMs = 0;
     };
     void setFault(const std::string& path, Fault fault);
     void clearFaults();
 
-    // The requests served so far as "PATH" or "PATH?QUERY", in order of arrival.
+    // The last kRequestLog requests as "PATH" or "PATH?QUERY" (each cut to kRequestLogEntry characters),
+    // in order of arrival; older ones are forgotten, so a long session does not grow the server.
+    static constexpr size_t kRequestLog = 1000;
+    static constexpr size_t kRequestLogEntry = 2048;
     std::vector<std::string> requests() const;
+    // Every request served since the start (or the last clearRequests), forgotten ones included.
+    size_t requestCount() const;
+    // The most requests that were being answered at one time (slow and stalled ones overlap).
+    int peakConcurrency() const;
     void clearRequests();
 
     // For `woolvale play`: when the project settings name no promotion host, starts a server with the
@@ -80,7 +90,9 @@ private:
     std::condition_variable faultChanged_;
     PromoServerContent content_;
     std::map<std::string, Fault> faults_;
-    std::vector<std::string> requests_;
+    std::deque<std::string> requests_;
+    size_t requestCount_ = 0;
+    int answering_ = 0, peakAnswering_ = 0;
     bool stopping_ = false;
 };
 

@@ -19,8 +19,8 @@
 namespace app {
 
 namespace {
-// Longest wall-clock wait for the downloads of one frame; their own time-outs end them sooner.
-constexpr double kDownloadWait = 60;
+// Wall-clock seconds a frame waits for the downloads in flight; loopback replies take far less.
+constexpr double kDownloadWait = 2;
 } // namespace
 
 bool parseTimes(const std::string& text, std::vector<double>& out) {
@@ -122,6 +122,7 @@ int runSession(eng::Engine& engine, const RunOptions& o, FrameDriver& driver) {
     eng::Json dumps = eng::Json::array();
     size_t nextDump = 0;
     bool shot = false;
+    bool downloadsStalled = false;
     int status = 0;
     auto takeShot = [&] {
         std::string e = shooter->capture(engine, o.screenshotFile);
@@ -141,8 +142,15 @@ int runSession(eng::Engine& engine, const RunOptions& o, FrameDriver& driver) {
             break;
         }
         engine.frame(dt);
-        // Downloads finish between frames, however fast the frames run, so a run stays repeatable.
-        if (auto* downloads = engine.service<eng::Downloads>()) downloads->settle(kDownloadWait);
+        // Downloads finish between frames, however fast the frames run, so a run stays repeatable. One
+        // that takes longer than kDownloadWait (a stalled server) stops holding the frames: the run goes
+        // on, and waits again once nothing is in flight.
+        if (auto* downloads = engine.service<eng::Downloads>()) {
+            if (!downloadsStalled)
+                downloadsStalled = !downloads->settle(kDownloadWait);
+            else
+                downloadsStalled = !downloads->settle(0);
+        }
         double now = engine.time().gameTime;
         while (nextDump < o.dumpAt.size() && now + 1e-9 >= o.dumpAt[nextDump]) {
             dumps.push_back(eng::dumpScene(*engine.scene(), now));

@@ -70,8 +70,13 @@ int main(int argc, char** argv) {
     autoplay.run.seconds = 600;
     auto* autoCmd =
         cli.add_subcommand("autoplay", "play a level to victory headless and save the input it used");
-    autoCmd->add_option("--scene", autoplay.run.scene, "level to play")->required();
-    autoCmd->add_option("--seconds", autoplay.run.seconds, "most game seconds it may take (default 600)");
+    autoCmd->add_option("--scene", autoplay.run.scene,
+                        "level to play (with --all-levels: the menu, default menu)");
+    autoCmd->add_flag("--all-levels", autoplay.allLevels,
+                      "from the menu, win every level in turn until the menu shows the end of the game");
+    auto* autoSeconds =
+        autoCmd->add_option("--seconds", autoplay.run.seconds,
+                            "most game seconds it may take (default 600; 3000 with --all-levels)");
     autoCmd->add_option("--seed", autoplay.run.seed, "random seed (default 1)");
     autoCmd->add_option("--fps", autoplay.run.fps, "frames per second (default 60)");
     autoCmd->add_option("--record", autoplay.recordFile, "file for the input (default autoplay-SCENE.json)");
@@ -125,6 +130,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (*autoCmd) {
+        if (autoplay.allLevels && !autoSeconds->count()) autoplay.run.seconds = 3000;
         std::string e = app::checkScreenshotOptions(autoplay.run);
         if (!e.empty()) return std::cerr << e << "\n", 2;
     }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <set>
 
 namespace {
 
@@ -188,6 +189,29 @@ TEST_F(PromoServerTest, FaultsStandInForTheReplyUntilCleared) {
     EXPECT_EQ(fetch(page, 0.3).failure, eng::DownloadFailure::TimedOut);
     server.clearFaults();
     EXPECT_EQ(readCatalogue(text(page)).images.size(), 7u);
+}
+
+TEST_F(PromoServerTest, TheRequestLogKeepsOnlyTheLatestRequests) {
+    // It once kept every path for ever, so a long session grew the embedded server without bound.
+    PromoServer server(app::sampleContent());
+    ASSERT_EQ(server.start(), "");
+    const size_t n = PromoServer::kRequestLog + 50;
+    std::vector<eng::Download> inFlight;
+    for (size_t i = 0; i < n; ++i)
+        inFlight.push_back(
+            downloads.get(server.baseUrl() + "/pictures/" + std::to_string(i) + std::string(3000, 'x')));
+    EXPECT_TRUE(downloads.settle(60));
+    downloads.poll();
+    EXPECT_EQ(server.requestCount(), n);
+    auto log = server.requests();
+    ASSERT_EQ(log.size(), PromoServer::kRequestLog);
+    for (const std::string& r : log)
+        EXPECT_LE(r.size(), PromoServer::kRequestLogEntry);
+    std::set<std::string> seen(log.begin(), log.end());
+    EXPECT_EQ(seen.size(), log.size());
+    EXPECT_FALSE(
+        seen.count(("/pictures/0" + std::string(3000, 'x')).substr(0, PromoServer::kRequestLogEntry)))
+        << "the oldest are forgotten";
 }
 
 TEST_F(PromoServerTest, StopsCleanlyWithAStalledRequestInFlight) {

@@ -1,6 +1,7 @@
 // Every level the menu launches is won by the auto-player within a stated game time, headless, from
-// the level's state alone; the input it used replays to the same dumps, byte for byte. The levels come
-// from the menu's launchers, so each new level is covered once the menu names it.
+// the level's state alone, each on its own and all of them in turn from the menu to the end of the game;
+// the input it used replays to the same dumps, byte for byte. The levels come from the menu's launchers,
+// so each new level is covered once the menu names it.
 
 #include "support/TestEngine.h"
 
@@ -68,6 +69,64 @@ TEST_P(Winnable, TheAutoPlayerWinsItInTime) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLevelOfTheMenu, Winnable, ::testing::ValuesIn(menuLevels()),
                          [](const auto& info) { return info.param; });
+
+// The longest the whole game may take, from the menu through every level, in seconds of game time.
+constexpr double kWholeGameWithin = 1000;
+
+const nlohmann::json* findObject(const nlohmann::json& dump, const std::string& path) {
+    for (const auto& o : dump["objects"])
+        if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+// One process, one random stream: the menu's first level not yet won is tapped, won, and left by its
+// victory screen's home button, level after level, until the menu shows the end of the game.
+TEST(WholeGame, TheAutoPlayerWinsEveryLevelInTurnFromTheMenuToTheEndOfTheGame) {
+    auto dir = test::tempDir("autoplay_whole_game");
+    const std::string rec = (dir / "input.json").string(), dump = (dir / "dump.json").string(),
+                      log = (dir / "log.txt").string();
+    std::string out;
+    int status = test::runWoolvale("autoplay " + root() + " --all-levels --seconds " +
+                                       std::to_string(kWholeGameWithin) + " --record '" + rec + "' --log '" +
+                                       log + "' --dump-at 100000 --dump '" + dump + "'",
+                                   &out);
+    const std::string replay =
+        "\nThe input it used (replay: woolvale run --input FILE):\n" + test::readFile(rec);
+    ASSERT_EQ(status, 0) << out << replay;
+    EXPECT_NE(out.find("finished the game from menu in "), std::string::npos) << out;
+
+    // Every level of the menu was won, in the menu's order, and nothing went wrong on the way.
+    const std::string lines = test::readFile(log);
+    size_t at = 0;
+    for (const std::string& level : menuLevels()) {
+        size_t won = lines.find(" info Victory in " + level + "\n", at);
+        EXPECT_NE(won, std::string::npos) << level << " not won after the levels before it" << replay;
+        if (won != std::string::npos) at = won;
+    }
+    EXPECT_EQ(lines.find(" error "), std::string::npos) << lines.substr(lines.find(" error "), 300) << replay;
+
+    // The run ends on the menu with its end-of-game scene showing, every level's won marker showing
+    // (the game's record of wins), as the menu's own IsGameFinish names them.
+    std::ifstream menuIn(test::sourceRoot() / "levels" / "menu.json");
+    const nlohmann::json menu = nlohmann::json::parse(menuIn);
+    nlohmann::json finish;
+    for (const auto& o : menu["objects"])
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c["type"] == "IsGameFinish") finish = c["fields"];
+    ASSERT_TRUE(finish.is_object()) << "the menu has no IsGameFinish";
+    const nlohmann::json last = nlohmann::json::parse(test::readFile(dump))["dumps"].back();
+    EXPECT_EQ(last["scene"], "menu");
+    auto shown = [&](const std::string& path) {
+        const nlohmann::json* o = findObject(last, path);
+        EXPECT_TRUE(o) << path << " is not in the last dump";
+        return o && (*o)["activeInHierarchy"].get<bool>();
+    };
+    EXPECT_TRUE(shown(finish["target"])) << "the end-of-game scene does not show" << replay;
+    EXPECT_FALSE(shown(finish["toDisbale"])) << "the title still shows over the end of the game";
+    ASSERT_EQ(finish["levelsWin"].size(), menuLevels().size());
+    for (const auto& marker : finish["levelsWin"])
+        EXPECT_TRUE(shown(marker)) << marker << " does not show: that level is not recorded won";
+}
 
 TEST(Replay, AnAutoPlayedLevelReplaysToTheSameDumpsByteForByte) {
     const std::string level = busiestLevel();

@@ -321,9 +321,10 @@ protected:
         const Route west = sweepWest + toWest + intoWest, east = sweepEast + toEast + intoEast;
         const Route westToEast = Route{{-10.5f, -2}, {-13.5f, -3}, {-12, 0.5f}} + toEast + intoEast;
         const Route eastToWest = Route{{10.5f, -2}, {13.8f, -3}, {12, 0.5f}} + toWest + intoWest;
-        // Along the far edges and behind the pens, clear of the scarecrow.
+        // Along the far edges and behind the pens, clear of the scarecrow; the west round turns short
+        // of the field's far corner, which lies under the house button in the level's still view.
         const Route roundWest =
-            Route{{-8, -0.5f}, {-13.8f, 0.5f}, {-13.8f, 8.5f}, {-11, 10}, {-6, 10}, {-4.4f, 7}, {-4.6f, 0}} +
+            Route{{-8, -0.5f}, {-13.8f, 0.5f}, {-13, 7.5f}, {-11, 10}, {-6, 10}, {-4.4f, 7}, {-4.6f, 0}} +
             intoWest;
         const Route roundEast =
             Route{{8, -0.5f}, {13.8f, 0.5f}, {13.8f, 8.5f}, {11, 10}, {6, 10}, {4.4f, 7}, {4.6f, 0}} +

@@ -67,7 +67,14 @@ struct AssetKindRegistrar {
     }
 };
 
-// Reads a JSON file; "" or the error (with line and column for syntax errors).
+// Values nested deeper than this are refused before they are read: copying, printing and destroying
+// a JSON value recurse once per level.
+inline constexpr int kMaxJsonDepth = 128;
+
+// Reads a JSON file; "" or the one-line error with line and column (bad syntax, a number beyond what
+// a double holds, values nested deeper than kMaxJsonDepth), naming the field where it can.
 std::string readJsonFile(const std::filesystem::path& file, Json& out);
+// The same for text already in memory; `source` names it in errors.
+std::string readJsonText(const std::string& text, const std::string& source, Json& out);
 
 } // namespace eng

@@ -7,7 +7,9 @@
 
 namespace eng {
 
-Behaviour::~Behaviour() = default;
+Behaviour::~Behaviour() {
+    --alive_;
+}
 
 void Behaviour::attach(SceneObject* obj, uint32_t moments, const ClassInfo* info) {
     object_ = obj;

@@ -23,6 +23,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Value.h"
 
+#include <atomic>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -50,8 +51,12 @@ struct Contact {
 
 class Behaviour : public Object {
 public:
-    Behaviour() = default;
+    Behaviour() { ++alive_; }
     ~Behaviour() override;
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
+    // Behaviours alive in the process, for leak checks.
+    static long alive() { return alive_; }
 
     // --- moments (see the table above) ---
     virtual void onCreate() {}
@@ -105,6 +110,7 @@ public:
     void destroy();
 
 private:
+    static inline std::atomic<long> alive_{0};
     friend class SceneObject;
     friend class Scene;
     friend class Registry;

@@ -2,9 +2,12 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Text.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace eng {
 
@@ -15,7 +18,7 @@ bool ReadContext::fail(const std::string& expected, const Json& got) {
 }
 
 bool ReadContext::failText(const std::string& text) {
-    if (error_.empty()) error_ = (fieldPath.empty() ? "" : "field \"" + fieldPath + "\": ") + text;
+    if (error_.empty()) error_ = (fieldPath.empty() ? "" : "field " + quote(fieldPath) + ": ") + text;
     return false;
 }
 
@@ -42,7 +45,8 @@ bool readFloats(const Json& j, float* out, size_t n, size_t required, ReadContex
     if (!j.is_array() || j.size() < required || j.size() > n)
         return ctx.fail(std::string("expected ") + what, j);
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return ctx.fail(std::string("expected ") + what, j);
+        if (!j[i].is_number() || !(std::abs(j[i].get<double>()) <= double(std::numeric_limits<float>::max())))
+            return ctx.fail(std::string("expected ") + what + " (numbers within the range of a float)", j);
         out[i] = float(j[i].get<double>());
     }
     return true;
@@ -140,9 +144,10 @@ bool resolveComponentPath(const Json& j, ReadContext& ctx, SceneObject*& obj, in
             return ctx.fail("expected {\"path\": ..., \"index\": n}", j);
         path = j["path"].get<std::string>();
         if (j.contains("index")) {
-            if (!j["index"].is_number_integer() || j["index"].get<int>() < 0)
+            if (!j["index"].is_number_integer() || j["index"].get<int64_t>() < 0 ||
+                j["index"].get<int64_t>() > std::numeric_limits<int>::max())
                 return ctx.fail("expected a component index of 0 or more", j);
-            index = j["index"].get<int>();
+            index = int(j["index"].get<int64_t>());
         }
     }
     obj = ctx.resolvePath(path);

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -134,9 +135,12 @@ template <> struct Codec<bool> {
 
 template <class T> struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static bool read(const Json& j, T& out, ReadContext& ctx) {
-        if (!j.is_number_integer() &&
-            !(j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>()))))
-            return ctx.fail("expected a whole number", j);
+        // A float counts when it is whole and within int64 (converting one outside is undefined).
+        const bool wholeFloat = j.is_number_float() && std::abs(j.get<double>()) < 9.2e18 &&
+                                j.get<double>() == double(int64_t(j.get<double>()));
+        if (!j.is_number_integer() && !wholeFloat) return ctx.fail("expected a whole number", j);
+        if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max()))
+            return ctx.fail("expected a whole number in range", j);
         int64_t v = j.is_number_integer() ? j.get<int64_t>() : int64_t(j.get<double>());
         if (v < int64_t(std::numeric_limits<T>::min()) ||
             (v > 0 && uint64_t(v) > uint64_t(std::numeric_limits<T>::max())))
@@ -150,6 +154,8 @@ template <class T> struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !st
 template <class T> struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool read(const Json& j, T& out, ReadContext& ctx) {
         if (!j.is_number()) return ctx.fail("expected a number", j);
+        if (!(std::abs(j.get<double>()) <= double(std::numeric_limits<T>::max())))
+            return ctx.fail("expected a number within the range of a float", j);
         out = T(j.get<double>());
         return true;
     }
@@ -205,8 +211,9 @@ template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
         if (j.is_string()) {
             for (auto& [n, v] : names)
                 if (n == j.get<std::string>()) return out = E(v), true;
-        } else if (j.is_number_integer()) {
-            int v = j.get<int>();
+        } else if (j.is_number_integer() && j.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                   j.get<int64_t>() <= std::numeric_limits<int>::max()) {
+            int v = int(j.get<int64_t>());
             for (auto& nv : names)
                 if (nv.second == v) return out = E(v), true;
             if (names.empty()) return out = E(v), true;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Text.h"
 
 #include <map>
 #include <set>
@@ -44,8 +45,14 @@ public:
     std::vector<Step>& steps;
     std::string& error; // the one error of the whole load
     int depth;
+    bool resolving = false; // the steps are running: every object exists, so references resolve at once
 
-    void later(Later step) override { steps.push_back({loc, base, file, std::move(step)}); }
+    void later(Later step) override {
+        if (resolving)
+            step(*this); // a failure stays in the context's error, which the caller checks
+        else
+            steps.push_back({loc, base, file, std::move(step)});
+    }
 
     SceneObject* resolvePath(const std::string& path) override {
         if (base && (path.empty() || path == ".")) return base;
@@ -98,7 +105,7 @@ public:
 
     std::string where() const {
         std::string w = file;
-        if (!loc.objectPath.empty()) w += ": object \"" + loc.objectPath + "\"";
+        if (!loc.objectPath.empty()) w += ": object " + quote(loc.objectPath);
         if (!loc.component.empty()) w += ": component " + loc.component;
         return w;
     }
@@ -117,7 +124,7 @@ const std::set<std::string> kComponentKeys = {"type", "enabled", "fields"};
 std::string listKeys(const std::set<std::string>& keys) {
     std::string s;
     for (auto& k : keys)
-        s += (s.empty() ? "" : ", ") + ("\"" + k + "\"");
+        s += (s.empty() ? "" : ", ") + quote(k);
     return s;
 }
 
@@ -143,12 +150,24 @@ bool readComponentFields(FileReader& r, const ClassInfo& info, Behaviour& b, con
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const FieldInfo* f = info.field(it.key());
         if (!f)
-            return r.fail("unknown field \"" + it.key() + "\" (level data of " + info.name + ": " +
+            return r.fail("unknown field " + quote(it.key()) + " (level data of " + info.name + ": " +
                           knownFields(info) + ")");
-        if (!f->levelData) return r.fail("field \"" + it.key() + "\" is run-time state, not level data");
+        if (!f->levelData) return r.fail("field " + quote(it.key()) + " is run-time state, not level data");
         r.clearError();
         r.fieldPath = it.key();
+        const size_t stepsBefore = r.steps.size();
         if (!f->read(b, it.value(), r)) return r.failFromCodec();
+        if (r.steps.size() != stepsBefore) {
+            // The value holds references (or feeds a setter): read it again once every object exists,
+            // when each reference resolves at once. A fix-up kept until then would hold an address
+            // into this field's lists, which a later read of the same field (a scene overriding its
+            // template) may grow into a new buffer.
+            r.steps.resize(stepsBefore);
+            r.later([f, &b, value = it.value(), key = it.key()](ReadContext& c) {
+                c.fieldPath = key;
+                return f->read(b, value, c) && !c.failed();
+            });
+        }
     }
     r.fieldPath.clear();
     return true;
@@ -164,15 +183,14 @@ bool readComponents(FileReader& r, const Json& list, SceneObject& obj, bool over
             return r.fail("\"components\"[" + std::to_string(i) + "]: expected an object with \"type\"");
         for (auto it = c.begin(); it != c.end(); ++it)
             if (!kComponentKeys.count(it.key()))
-                return r.fail("\"components\"[" + std::to_string(i) + "]: unknown key \"" + it.key() +
-                              "\" (expected " + listKeys(kComponentKeys) + ")");
+                return r.fail("\"components\"[" + std::to_string(i) + "]: unknown key " + quote(it.key()) +
+                              " (expected " + listKeys(kComponentKeys) + ")");
         if (!c.contains("type") || !c["type"].is_string())
             return r.fail("\"components\"[" + std::to_string(i) + "]: expected \"type\" with a class name");
         std::string type = c["type"].get<std::string>();
         const ClassInfo* info = Registry::instance().find(type);
         if (!info)
-            return r.fail("\"components\"[" + std::to_string(i) + "]: unknown component type \"" + type +
-                          "\"");
+            return r.fail("\"components\"[" + std::to_string(i) + "]: unknown component type " + quote(type));
         r.loc.component = type;
         Behaviour* target = nullptr;
         if (overriding && overridden) {
@@ -229,6 +247,12 @@ SceneObject* buildObject(FileReader& r, const Json& j, SceneObject* parent, cons
         path += name;
     r.loc = {path, ""};
     if (!j.is_object()) return r.fail("expected an object"), nullptr;
+    int level = 0;
+    for (const SceneObject* p = parent; p; p = p->parent())
+        ++level;
+    // Loading, finding and destroying objects recurse once per level; refuse before recursing.
+    if (level >= kMaxObjectDepth)
+        return r.fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels"), nullptr;
 
     if (j.contains("template")) {
         if (!j["template"].is_string()) return r.fail("\"template\": expected a template name"), nullptr;
@@ -259,7 +283,7 @@ bool fillObject(FileReader& r, const Json& j, SceneObject& obj, bool overriding,
     if (!j.is_object()) return r.fail("expected an object");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!kObjectKeys.count(it.key()))
-            return r.fail("unknown key \"" + it.key() + "\" (expected " + listKeys(kObjectKeys) + ")");
+            return r.fail("unknown key " + quote(it.key()) + " (expected " + listKeys(kObjectKeys) + ")");
     if (j.contains("name")) {
         if (!j["name"].is_string() || j["name"].get<std::string>().empty())
             return r.fail("\"name\": expected a non-empty text");
@@ -269,8 +293,8 @@ bool fillObject(FileReader& r, const Json& j, SceneObject& obj, bool overriding,
         const Json& t = j["tag"];
         if (!t.is_string()) return r.fail("\"tag\": expected a tag name, got " + t.dump());
         if (!r.engine.settings().hasTag(t.get<std::string>()))
-            return r.fail("\"tag\": unknown tag \"" + t.get<std::string>() +
-                          "\" (tags are listed in the project settings)");
+            return r.fail("\"tag\": unknown tag " + quote(t.get<std::string>()) +
+                          " (tags are listed in the project settings)");
         obj.setTag(t.get<std::string>());
     }
     if (j.contains("layer")) {
@@ -278,8 +302,8 @@ bool fillObject(FileReader& r, const Json& j, SceneObject& obj, bool overriding,
         int layer = -1;
         if (l.is_string())
             layer = r.engine.settings().layer(l.get<std::string>());
-        else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < Settings::kLayers)
-            layer = l.get<int>();
+        else if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() < Settings::kLayers)
+            layer = int(l.get<int64_t>());
         if (layer < 0)
             return r.fail("\"layer\": expected a layer name of the project settings or 0..31, got " +
                           l.dump());
@@ -346,15 +370,17 @@ bool readObjectList(FileReader& r, const Json& list, SceneObject* parent, const 
 }
 
 bool runSteps(FileReader& r) {
-    // Steps may add steps (a setter that reads a reference); run until none are left.
+    r.resolving = true;
     for (size_t i = 0; i < r.steps.size(); ++i) {
         Step s = r.steps[i];
         r.file = s.file;
         r.base = s.base;
         r.loc = s.loc;
         r.clearError();
-        if (!s.fn(r)) return r.failFromCodec();
+        if (!s.fn(r) || r.failed()) return r.resolving = false, r.failFromCodec();
     }
+    r.resolving = false;
+    r.steps.clear();
     return true;
 }
 

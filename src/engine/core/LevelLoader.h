@@ -13,6 +13,9 @@
 
 namespace eng {
 
+// Objects nest at most this deep in a scene, templates included.
+inline constexpr int kMaxObjectDepth = 40;
+
 class Engine;
 class Scene;
 class SceneObject;

@@ -219,6 +219,7 @@ private:
                 using A0 = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
                 if (!hasValue(v)) return "missing argument " + args[0];
                 if constexpr (!detail::messageArg<A0>) {
+                    (void)invoke; // never called: no message can carry this argument
                     return args[0] + " cannot be given by a message";
                 } else {
                     A0 arg{};

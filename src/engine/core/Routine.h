@@ -13,6 +13,7 @@
 // A routine runs at once until its first wait. Waits add up exactly: each counts from the moment it was
 // awaited, so `seconds(1)` three times ends on the frame that reaches 3 s after the start.
 
+#include <atomic>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -34,6 +35,13 @@ public:
         RoutineScheduler* scheduler = nullptr;
         std::coroutine_handle<promise_type> parent; // a routine that awaits this one
         std::coroutine_handle<promise_type> child;  // the routine this one awaits
+
+        // Routines alive in the process (started and not yet ended or destroyed), for leak checks.
+        static inline std::atomic<long> alive{0};
+        promise_type() { ++alive; }
+        ~promise_type() { --alive; }
+        promise_type(const promise_type&) = delete;
+        promise_type& operator=(const promise_type&) = delete;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -1,5 +1,7 @@
 #include "engine/core/Settings.h"
 
+#include "engine/core/Assets.h"
+
 #include <fstream>
 
 namespace eng {
@@ -65,12 +67,9 @@ const Json& Settings::section(const std::string& name) const {
 std::string Settings::loadFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) return path + ": cannot open the project settings";
+    in.close();
     Json j;
-    try {
-        j = Json::parse(in);
-    } catch (const std::exception& e) {
-        return path + ": not valid JSON: " + e.what();
-    }
+    if (std::string err = readJsonFile(path, j); !err.empty()) return err;
     return loadJson(j, path);
 }
 

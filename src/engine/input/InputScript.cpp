@@ -1,9 +1,18 @@
 #include "engine/input/InputScript.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/Text.h"
 #include "engine/input/Input.h"
 
+#include <cmath>
+
 namespace eng {
+
+namespace {
+// Beyond these a point or a time is a typing mistake; the limits keep every later sum finite.
+constexpr double kMaxPointCoordinate = 1e6;
+constexpr double kMaxEventTime = 1e6;
+} // namespace
 
 std::string InputScript::loadFile(const std::string& file) {
     Json j;
@@ -23,10 +32,12 @@ std::string InputScript::load(const Json& j, const std::string& source) {
         if (!e.is_object()) return at + "expected an object";
         for (auto it = e.begin(); it != e.end(); ++it)
             if (it.key() != "t" && it.key() != "event" && it.key() != "screen" && it.key() != "world")
-                return at + "unknown key \"" + it.key() +
-                       "\" (expected \"t\", \"event\", \"screen\" or \"world\")";
-        if (!e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0)
-            return at + "\"t\": expected seconds of game time (0 or more)";
+                return at + "unknown key " + quote(it.key()) +
+                       " (expected \"t\", \"event\", \"screen\" or \"world\")";
+        if (!e.contains("t") || !e["t"].is_number() || !(e["t"].get<double>() >= 0) ||
+            e["t"].get<double>() > kMaxEventTime)
+            return at + "\"t\": expected seconds of game time (0 to " + std::to_string(int(kMaxEventTime)) +
+                   ")";
         ScriptedEvent ev;
         ev.t = e["t"].get<double>();
         if (ev.t < last) return at + "\"t\": events must be in time order";
@@ -51,7 +62,9 @@ std::string InputScript::load(const Json& j, const std::string& source) {
             if (!p.is_array() || p.size() != n)
                 return at + (hasScreen ? "\"screen\": expected [x, y]" : "\"world\": expected [x, y, z]");
             for (size_t k = 0; k < n; ++k) {
-                if (!p[k].is_number()) return at + "expected numbers in the point";
+                if (!p[k].is_number() || !(std::abs(p[k].get<double>()) <= kMaxPointCoordinate))
+                    return at + "expected numbers in the point, at most " +
+                           std::to_string(int(kMaxPointCoordinate)) + " away from 0";
                 ev.point[int(k)] = p[k].get<float>();
             }
             ev.world = hasWorld;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace eng {
@@ -21,6 +22,8 @@ struct RecastFree {
 template <class T> using Owned = std::unique_ptr<T, RecastFree>;
 
 constexpr int kVertsPerPoly = 6;
+// Grid cells one mesh may need (a byte or so each, several times over while building).
+constexpr double kMaxGridCells = 64.0e6;
 
 // A triangle is walkable when it faces up (either winding) no steeper than the slope limit.
 bool flatEnough(const NavGeometry::Triangle& t, float cosSlope) {
@@ -65,9 +68,14 @@ void addSolid(rcContext& ctx, rcHeightfield& hf, const NavGeometry::Solid& s, un
         }
 }
 
-std::string tooLarge(const char* what, int count, const NavSettings& s) {
-    return std::string("the navigation mesh needs ") + std::to_string(count) + " " + what +
-           ", more than one mesh holds; raise navigation.cellSize (now " + std::to_string(s.cellSize) + ")";
+std::string tooLarge(const char* what, double count, const NavSettings& s, const char* setting = "cellSize",
+                     float now = -1) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.0f", count);
+    if (count >= 1e9) std::snprintf(shown, sizeof shown, "%.3g", count);
+    return std::string("the navigation mesh needs ") + shown + " " + what +
+           ", more than one mesh holds; raise navigation." + setting + " (now " +
+           std::to_string(now < 0 ? s.cellSize : now) + ")";
 }
 
 } // namespace
@@ -122,8 +130,14 @@ std::string buildNavMesh(const NavGeometry& g, const NavSettings& s, NavMesh& ou
     bmin[1] -= s.cellHeight * 0.99f;
     rcVcopy(cfg.bmin, bmin);
     rcVcopy(cfg.bmax, bmax);
+    // Sizes in floating point first: the grid's integer sizes would overflow long before these do.
+    const double columns = (double(bmax[0]) - bmin[0]) / cfg.cs + 0.5,
+                 rows = (double(bmax[2]) - bmin[2]) / cfg.cs + 0.5;
+    if (!(columns * rows <= kMaxGridCells)) return tooLarge("grid cells", columns * rows, s);
+    const double layers = (double(bmax[1]) - bmin[1]) / cfg.ch + 1;
+    if (!(layers <= RC_SPAN_MAX_HEIGHT))
+        return tooLarge("height cells", layers, s, "cellHeight", s.cellHeight);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (double(cfg.width) * cfg.height > 64.0e6) return tooLarge("grid cells", cfg.width * cfg.height, s);
 
     Owned<rcHeightfield> hf(rcAllocHeightfield());
     if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))

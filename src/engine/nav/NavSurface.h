@@ -15,6 +15,10 @@ namespace eng {
 
 struct NavGeometry;
 
+// Walkable geometry lies within this many units of the origin, so the navigation grid's cell counts
+// stay far inside what its integer sizes hold.
+inline constexpr float kMaxNavExtent = 100000;
+
 enum class NavShape {
     Plane, // a rectangle size.x by size.z in the object's x/z plane
     Box,   // a solid box of size, standing on nothing: its top is walked on, its sides block
@@ -37,6 +41,8 @@ public:
     void addTo(NavGeometry& out) const;
     // "" or what is wrong with the fields.
     std::string check() const;
+    // "" or why the surface, placed in the world, lies too far out for the navigation grid.
+    std::string checkPlacement() const;
 };
 
 } // namespace eng

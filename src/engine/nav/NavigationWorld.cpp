@@ -1,5 +1,7 @@
 #include "engine/nav/NavigationWorld.h"
 
+#include "engine/core/Text.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/LevelLoader.h"
 #include "engine/nav/NavAgent.h"
@@ -62,6 +64,15 @@ void NavigationWorld::collectGeometry(NavGeometry& out) const {
 
 std::string NavigationWorld::rebuild() {
     if (!settingsError_.empty()) return settingsError_;
+    std::string placement;
+    scene_.forEachObject([&](SceneObject& o) {
+        if (!placement.empty() || o.isBeingDestroyed() || !activeInScene(o)) return;
+        for (auto& b : o.behaviours())
+            if (auto* s = dynamic_cast<NavSurface*>(b.get()); s && b->enabled() && placement.empty())
+                if (std::string e = s->checkPlacement(); !e.empty())
+                    placement = "object " + quote(o.path()) + ": NavSurface: " + e;
+    });
+    if (!placement.empty()) return "navigation: " + placement;
     NavGeometry geometry;
     collectGeometry(geometry);
     std::string error = buildNavMesh(geometry, settings_, mesh_);

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsEvents.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -50,6 +51,16 @@ uint32_t PhysicsEvents::listeners(const btCollisionObject* co) const {
     // is added or removed anywhere, so a step reads nothing else.
     auto* o = const_cast<btCollisionObject*>(co);
     if (uint32_t(o->getUserIndex2()) != epoch_) {
+        // Each object's moments once per epoch, however many colliders it carries.
+        if (momentsEpoch_ != epoch_) {
+            momentsOf_.clear();
+            momentsEpoch_ = epoch_;
+        }
+        auto momentsOn = [this](const SceneObject& obj) {
+            auto [it, fresh] = momentsOf_.try_emplace(&obj, 0);
+            if (fresh) it->second = eng::momentsOn(obj);
+            return it->second;
+        };
         uint32_t m = 0;
         if (const PhysicsProxy* p = proxyOf(o)) {
             const SceneObject* bodyObject = p->body ? &p->body->object() : nullptr;
@@ -214,10 +225,21 @@ void PhysicsEvents::sendContact(Moment m, const Touch& t) {
 
 bool PhysicsEvents::snapshot(SceneObject& receiver, Moment m) {
     // A callback may add or remove behaviours; call the ones there now, if they still run when their turn
-    // comes.
+    // comes. An object's listening behaviours are looked up once until a behaviour is added or removed
+    // anywhere: walking all its behaviours for every touch cost an object with many colliders (each a
+    // component of it) the square of their number.
+    const uint64_t epoch = receiver.scene().behaviourEpoch();
+    if (epoch != listenersEpoch_) {
+        listenersOf_.clear();
+        listenersEpoch_ = epoch;
+    }
+    auto [it, fresh] = listenersOf_.try_emplace(&receiver);
+    if (fresh)
+        for (auto& b : receiver.behaviours())
+            if (b->moments() & (kTriggerMoments | kContactMoments)) it->second.emplace_back(b.get());
     receivers_.clear();
-    for (auto& b : receiver.behaviours())
-        if (b->defines(m)) receivers_.emplace_back(b.get());
+    for (const Ref<Behaviour>& r : it->second)
+        if (Behaviour* b = r.get(); b && b->defines(m)) receivers_.emplace_back(b);
     return !receivers_.empty();
 }
 

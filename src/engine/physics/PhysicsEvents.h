@@ -17,6 +17,7 @@
 #include "engine/core/Behaviour.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class btCollisionObject;
@@ -67,6 +68,13 @@ private:
     std::vector<uint32_t> retired_;
     std::vector<Touch> exits_, enters_, stays_, begins_, contactStays_;
     std::vector<Ref<Behaviour>> receivers_;
+    // Per receiving object, its behaviours that define a trigger or contact moment, as of the scene's
+    // behaviour epoch listenersEpoch_.
+    std::unordered_map<const SceneObject*, std::vector<Ref<Behaviour>>> listenersOf_;
+    uint64_t listenersEpoch_ = ~uint64_t(0);
+    // The moments each object's behaviours define, as of epoch_ (for listeners()).
+    mutable std::unordered_map<const SceneObject*, uint32_t> momentsOf_;
+    mutable uint32_t momentsEpoch_ = ~uint32_t(0);
 };
 
 } // namespace eng

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -102,6 +104,22 @@ std::string DataFolders::writeWhole(const fs::path& file, std::string_view bytes
     fd = -1;
     if (rename(temp.c_str(), file.c_str()) != 0) return fail("cannot replace");
     return {};
+}
+
+int DataFolders::removeStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // writeWhole's names: a dot, the file's own name, a dot and six characters from mkstemp.
+        const bool temporary = name.size() > 9 && name[0] == '.' && name[name.size() - 7] == '.' &&
+                               std::all_of(name.end() - 6, name.end(), [](char c) {
+                                   return std::isalnum(static_cast<unsigned char>(c));
+                               });
+        std::error_code kind;
+        if (temporary && it->is_regular_file(kind) && fs::remove(it->path(), kind)) ++removed;
+    }
+    return removed;
 }
 
 std::optional<std::string> DataFolders::readWhole(const fs::path& file, size_t maxBytes) {

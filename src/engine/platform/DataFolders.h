@@ -45,6 +45,10 @@ public:
     // Replaces `file` with `bytes` through a temporary file in the same folder, flushed to disk and
     // renamed into place; makes missing folders. Returns "" or the error (the old file is then intact).
     static std::string writeWhole(const std::filesystem::path& file, std::string_view bytes);
+    // Removes the temporary files that writeWhole leaves in `folder` when the process is killed between
+    // writing and renaming (".NAME.XXXXXX"). Call it where no other write into the folder can be under
+    // way (at start). Returns how many were removed.
+    static int removeStaleTemporaries(const std::filesystem::path& folder);
     // The whole content of a regular file of at most `maxBytes`; nullopt when missing, unreadable,
     // not a regular file or larger.
     static std::optional<std::string> readWhole(const std::filesystem::path& file,

@@ -13,6 +13,8 @@
 #include "game/promo/PromoPictures.h"
 #include "game/promo/SearchAdInfos.h"
 
+#include <algorithm>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -74,11 +76,14 @@ void DownloadData::describe(eng::ClassBuilder<DownloadData>& c) {
     c.field("Mini", &DownloadData::Mini, "the small pictures, slots 0, 1, 2 ..., each with an AdsLink");
     c.field("connectTimeout", &DownloadData::connectTimeout, "seconds to reach the server; default 5");
     c.field("timeout", &DownloadData::timeout, "seconds for each whole download; default 20");
+    c.field("pageDeadline", &DownloadData::pageDeadline,
+            "game seconds from start until the page shows with the pictures that have arrived; default 4");
     c.state("pTmp", &DownloadData::pTmp);
     c.state("fetched", &DownloadData::fetched);
     c.state("placed", &DownloadData::placed);
     c.validate([](const DownloadData& d) -> std::string {
         if (!(d.connectTimeout > 0) || !(d.timeout > 0)) return "connectTimeout and timeout must be above 0";
+        if (!(d.pageDeadline > 0)) return "pageDeadline must be above 0";
         return {};
     });
     c.op("GetPreviousHash", &DownloadData::GetPreviousHash, {"path"});
@@ -125,17 +130,32 @@ fs::path DownloadData::cachePath(const std::string& name) {
 }
 
 void DownloadData::onStart() {
+    deadline_ = engine().time().gameTime + pageDeadline;
+    // A kill between writing and renaming a picture leaves its temporary file; nothing else writes
+    // into the cache before this start's own downloads.
+    eng::DataFolders::removeStaleTemporaries(cachePath(HashFileName()).parent_path());
     startRoutine(StartRoutine());
+}
+
+bool DownloadData::pastDeadline() {
+    return engine().time().gameTime + 1e-9 >= deadline_;
 }
 
 eng::Routine DownloadData::StartRoutine() {
     eng::Download request = eng::Downloads::of(engine()).get(AdsData::PlateformPath(engine()),
                                                              promotionDownloads(connectTimeout, timeout));
-    eng::DownloadResult catalogue = co_await request;
+    while (!request.done() && !pastDeadline())
+        co_await eng::wait::nextFrame();
+    if (!request.done()) {
+        // A slow server: the page shows empty now, and its links when the catalogue comes.
+        startRoutine(PlaceImages({}));
+        co_await request;
+    }
+    const eng::DownloadResult& catalogue = request.result();
     // Without a catalogue nothing is placed, but the page is still shown and the button made ready.
     std::vector<std::string> entries = catalogueEntries(catalogue.ok() ? catalogue.text() : std::string());
     startRoutine(PreLoad());
-    startRoutine(PlaceImages(std::move(entries)));
+    if (catalogue.ok() || !pageShown_) startRoutine(PlaceImages(std::move(entries)));
 }
 
 eng::Routine DownloadData::PreLoad() {
@@ -157,30 +177,72 @@ eng::Routine DownloadData::PreLoad() {
     // Until every picture of a changed catalogue is in, the cache matches no catalogue at all.
     if (changed) fs::remove(hashPath, ec);
 
-    bool complete = true;
+    std::vector<CatalogueEntry> wanted;
     for (const CatalogueEntry& image : catalogueImages(catalogueEntries(text))) {
         if (image.value.empty()) continue; // the slot is used up, nothing to fetch
-        const fs::path file = cachePath(ImageFileName(image.slot));
-        if (!changed && holdsPicture(file)) continue;
-        eng::Download download = eng::Downloads::of(engine()).get(eng::unescapeUrl(image.value), options);
-        eng::DownloadResult picture = co_await download;
-        std::string why = picture.ok() ? std::string() : picture.error;
-        if (why.empty() && !decodePromotionPicture(picture.bytes(), why)) why = "not a picture: " + why;
-        if (why.empty()) why = eng::DataFolders::writeWhole(file, picture.bytes());
-        if (!why.empty()) {
-            // The old file stays; the next start tries again.
-            complete = false;
-            log().info("Promotion picture " + std::to_string(image.slot) + " not cached: " + why);
-            continue;
+        if (!changed && holdsPicture(cachePath(ImageFileName(image.slot)))) continue;
+        wanted.push_back(image);
+    }
+    // A few at once: the page waits for the slowest picture, not for the sum of them all.
+    struct Fetch {
+        int slot;
+        eng::Download download;
+    };
+    std::vector<Fetch> running;
+    size_t next = 0;
+    bool complete = true;
+    while (next < wanted.size() || !running.empty()) {
+        while (running.size() < kParallelPictures && next < wanted.size()) {
+            const CatalogueEntry& image = wanted[next++];
+            running.push_back(
+                {image.slot, eng::Downloads::of(engine()).get(eng::unescapeUrl(image.value), options)});
         }
-        ++fetched;
+        co_await eng::wait::Until{[&running] {
+            return std::any_of(running.begin(), running.end(),
+                               [](const Fetch& f) { return f.download.done(); });
+        }};
+        for (auto it = running.begin(); it != running.end();) {
+            if (!it->download.done()) {
+                ++it;
+                continue;
+            }
+            if (cachePicture(it->slot, it->download.result()))
+                ++fetched;
+            else
+                complete = false;
+            it = running.erase(it);
+        }
     }
     if (complete) WriteData(current, hashPath);
     pTmp = true;
 }
 
+bool DownloadData::cachePicture(int slot, const eng::DownloadResult& picture) {
+    const fs::path file = cachePath(ImageFileName(slot));
+    std::string why = picture.ok() ? std::string() : picture.error;
+    if (why.empty() && !decodePromotionPicture(picture.bytes(), why)) why = "not a picture: " + why;
+    if (why.empty()) why = eng::DataFolders::writeWhole(file, picture.bytes());
+    if (!why.empty()) {
+        // The old file stays; the next start tries again.
+        log().info("Promotion picture " + std::to_string(slot) + " not cached: " + why);
+        return false;
+    }
+    // Arrived after the page was shown: its slot shows it now.
+    if (auto it = shownSlots_.find(slot); it != shownSlots_.end())
+        if (eng::ScreenImage* image = it->second.get()) showCached(*image, slot);
+    return true;
+}
+
+void DownloadData::showCached(eng::ScreenImage& image, int slot) {
+    auto bytes = eng::DataFolders::readWhole(cachePath(ImageFileName(slot)), kMaxPictureBytes);
+    image.sprite = eng::wholeSprite(promotionPicture(bytes ? *bytes : std::string()),
+                                    "promotion " + std::to_string(slot));
+}
+
 eng::Routine DownloadData::PlaceImages(std::vector<std::string> split) {
-    while (!pTmp)
+    // Until the cache is filled, or the page has waited long enough: pictures still on their way are
+    // shown when they arrive.
+    while (!pTmp && !pastDeadline())
         co_await eng::wait::physicsStep();
     for (const CatalogueEntry& link : catalogueLinks(split, int(Mini.size()))) {
         eng::ScreenImage* image = link.slot < 0 ? MainBanner.get() : Mini[size_t(link.slot)].get();
@@ -189,16 +251,16 @@ eng::Routine DownloadData::PlaceImages(std::vector<std::string> split) {
                         object().name());
             continue;
         }
-        auto bytes = eng::DataFolders::readWhole(cachePath(ImageFileName(link.slot)), kMaxPictureBytes);
-        image->sprite = eng::wholeSprite(promotionPicture(bytes ? *bytes : std::string()),
-                                         "promotion " + std::to_string(link.slot));
+        showCached(*image, link.slot);
+        if (!shownSlots_.count(link.slot)) ++placed;
+        shownSlots_[link.slot] = image;
         if (AdsLink* adsLink = image->object().getComponent<AdsLink>())
             adsLink->url(eng::unescapeUrl(link.value));
         else
             log().error("No AdsLink on " + image->object().name());
         image->object().setActive(true);
-        ++placed;
     }
+    pageShown_ = true;
     if (eng::ScreenImage* page = MainAds.get()) page->object().setActive(true);
     if (eng::SceneObject* loading = Loading.get()) loading->setActive(true);
     if (SearchAdInfos* button = object().getComponent<SearchAdInfos>()) {

@@ -12,7 +12,13 @@
 // The cache is kept sound: a picture whose download fails (no connection, a time-out, an error status,
 // a broken or non-picture body) leaves its file as it was; the fingerprint is written only once every
 // picture the catalogue names is in the cache, and removed before a changed catalogue's first picture
-// is written, so an interrupted refresh is tried again at the next start. Files are replaced whole.
+// is written, so an interrupted refresh is tried again at the next start. Files are replaced whole, and
+// temporary files a killed write left behind are removed at the next start.
+//
+// Pictures are fetched a few at once (kParallelPictures). The page shows when the cache is filled or
+// `pageDeadline` seconds after start, whichever comes first, with the pictures that have arrived; a
+// picture arriving later is cached and shown in its slot then. A catalogue slower than the deadline
+// shows the page empty at the deadline and places its links when it comes.
 //
 // Operations: GetPreviousHash, WriteData, CalculateMD5Hash, PreLoad, PlaceImages
 
@@ -20,13 +26,15 @@
 #include "game/promo/PromoReplies.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace eng {
 class ScreenImage;
-}
+struct DownloadResult;
+} // namespace eng
 
 class DownloadData : public eng::Behaviour {
 public:
@@ -40,6 +48,7 @@ public:
     std::vector<eng::Ref<eng::ScreenImage>> Mini; // slots 0, 1, 2 …; each carries an AdsLink
     float connectTimeout = 5;                     // seconds to reach the server; default 5
     float timeout = 20;                           // seconds for each whole download; default 20
+    float pageDeadline = 4; // game seconds from start until the page shows with what has arrived; default 4
 
     // What marks image and link entries of the catalogue, and what separates its entries.
     static inline const std::string imgID{kCatalogueImageMark};
@@ -67,6 +76,9 @@ public:
         return std::string(kCacheFolder) + "/img" + std::to_string(slot) + ".png";
     }
 
+    // Picture downloads running at once.
+    static constexpr size_t kParallelPictures = 3;
+
     void onStart() override;
 
 private:
@@ -74,4 +86,13 @@ private:
     eng::Routine PreLoad();
     eng::Routine PlaceImages(std::vector<std::string> split);
     std::filesystem::path cachePath(const std::string& name);
+    bool pastDeadline();
+    // Writes a downloaded picture into its slot's file (and shows it when its slot is on the page);
+    // false, with an information line, when it failed or holds no picture.
+    bool cachePicture(int slot, const eng::DownloadResult& picture);
+    void showCached(eng::ScreenImage& image, int slot);
+
+    double deadline_ = 0;
+    bool pageShown_ = false;
+    std::map<int, eng::Ref<eng::ScreenImage>> shownSlots_; // the placed slots' images
 };

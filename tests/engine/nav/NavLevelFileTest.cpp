@@ -38,7 +38,8 @@ TEST(NavLevelFile, BadValuesAreRefusedWithAClearError) {
          "Mesh (NavShape), got \"Disc\""},
         {"a flat box",
          levelWith({{"type", "NavSurface"}, {"fields", {{"shape", "Box"}, {"size", {4, 0, 4}}}}}),
-         "levels/test.json: object \"Thing\": component NavSurface: size: a box needs x, y and z above 0"},
+         "levels/test.json: object \"Thing\": component NavSurface: size: a box needs x, y and z above 0 (at "
+         "most 100000 units)"},
         {"a triangle pointing past the vertices",
          levelWith({{"type", "NavSurface"},
                     {"fields",
@@ -64,6 +65,34 @@ TEST(NavLevelFile, BadValuesAreRefusedWithAClearError) {
          "maxSearchNodes)"},
         {"settings that are not an object", levelWith(kGround, 5),
          "levels/test.json: \"navigation\": expected an object of navigation settings, got 5"},
+        // Sizes and places that once overflowed the grid's integer sizes.
+        {"a huge plane", levelWith({{"type", "NavSurface"}, {"fields", {{"size", {3e9, 0, 3e9}}}}}),
+         "levels/test.json: object \"Thing\": component NavSurface: size: a plane needs x and z above 0 "
+         "(at most 100000 units)"},
+        {"a surface far away",
+         {{"objects",
+           eng::Json::array({{{"name", "Thing"}, {"position", {4e12, 0, 0}}, {"components", {kGround}}}})}},
+         "levels/test.json: navigation: object \"Thing\": NavSurface: position: the surface reaches beyond "
+         "100000 units from the origin (the object's position and scale with the surface's center and size)"},
+        {"a huge scale",
+         {{"objects",
+           eng::Json::array({{{"name", "Thing"}, {"scale", {1e30, 1, 1e30}}, {"components", {kGround}}}})}},
+         "levels/test.json: navigation: object \"Thing\": NavSurface: position: the surface reaches beyond "
+         "100000 units from the origin (the object's position and scale with the surface's center and size)"},
+        {"far mesh vertices",
+         levelWith({{"type", "NavSurface"},
+                    {"fields",
+                     {{"shape", "Mesh"},
+                      {"vertices", {{0, 0, 0}, {1e20, 0, 0}, {0, 0, 1}}},
+                      {"triangles", {0, 1, 2}}}}}),
+         "levels/test.json: object \"Thing\": component NavSurface: vertices[1]: expected coordinates within "
+         "100000 units"},
+        {"tiny cells over a wide field",
+         levelWith({{"type", "NavSurface"}, {"fields", {{"size", {90000, 0, 90000}}}}},
+                   {{"cellSize", 0.001}}),
+         "levels/test.json: navigation: the navigation mesh needs 8.1e+15 grid cells, more than one mesh "
+         "holds; "
+         "raise navigation.cellSize (now 0.001000)"},
         {"cells taller than the agents", levelWith(kGround, {{"cellHeight", 2}}),
          "levels/test.json: \"navigation\": \"cellHeight\" (2) must not exceed \"agentHeight\" (1)"},
     };

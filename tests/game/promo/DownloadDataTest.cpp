@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 using namespace promo;
 using Kind = app::PromoServer::Fault::Kind;
 
@@ -23,16 +26,19 @@ protected:
         return s;
     }
     // The page pictures asked for (the advert's picture aside).
+    // Sorted: a few are fetched at once, so they reach the server in any order.
     std::vector<std::string> fetched() {
         std::vector<std::string> out;
         for (auto& p : pictureRequests())
             if (p != "advert.png") out.push_back(p);
+        std::sort(out.begin(), out.end());
         return out;
     }
     static std::vector<std::string> names(int first, int last) {
         std::vector<std::string> out;
         for (int i = first; i <= last; ++i)
             out.push_back("p" + std::to_string(i) + ".png");
+        std::sort(out.begin(), out.end());
         return out;
     }
     std::string catalogueText(const app::PromoServerContent& c) {
@@ -236,4 +242,77 @@ TEST_F(DownloadDataTest, PictureAddressesMayOnlyBeWebAddresses) {
     EXPECT_FALSE(fs::exists(cacheFile("img-1.png")));
     EXPECT_FALSE(hasFingerprint());
     EXPECT_TRUE(loggedStart("Promotion picture -1 not cached: the scheme of"));
+}
+
+TEST_F(DownloadDataTest, WithSlowPicturesThePageShowsByItsDeadlineAndFillsInAsTheyArrive) {
+    // The page once fetched its pictures one after another, each up to its own time-out, and stayed
+    // hidden until the last: minutes with slow picture servers.
+    auto content = pageOf(7);
+    content.adverts.clear();
+    server.setContent(content);
+    for (int i = 0; i < 7; ++i)
+        server.setFault("/pictures/p" + std::to_string(i) + ".png", {Kind::Delay, 200, {}, 700});
+    server.clearRequests();
+    PromoScene s = build();
+    s.data->connectTimeout = 5;
+    s.data->timeout = 10;
+    s.data->pageDeadline = 1;
+    // Frames do not wait for the downloads here, as on a device.
+    auto frame = [&] {
+        engine.frame(1.0f / 60);
+        eng::Downloads::of(engine).settle(0.002);
+    };
+    const double start = engine.time().gameTime;
+    while (!s.page->object().activeSelf() && engine.time().gameTime < start + 3)
+        frame();
+    EXPECT_TRUE(s.page->object().activeSelf());
+    EXPECT_LE(engine.time().gameTime, start + 1 + 0.1) << "shown by the deadline";
+    EXPECT_TRUE(s.ads->receiveReady);
+    EXPECT_EQ(s.data->placed, 7) << "every link is placed";
+    EXPECT_EQ(linkOf(s.minis[5]), "market://details?id=app6");
+    EXPECT_EQ(shownWidth(s.banner), kPromotionPlaceholderSide) << "its picture is still on the way";
+    EXPECT_FALSE(hasFingerprint());
+
+    for (int i = 0; i < 3000 && !hasFingerprint(); ++i)
+        frame();
+    ASSERT_TRUE(hasFingerprint()) << "every picture came and the cache is complete";
+    frame();
+    EXPECT_EQ(shownWidth(s.banner), 8) << "a late picture is shown in its slot";
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(shownWidth(s.minis[size_t(i)]), 9 + i) << i;
+    EXPECT_EQ(s.data->placed, 7);
+    EXPECT_EQ(server.peakConcurrency(), int(DownloadData::kParallelPictures)) << "a few at once";
+    EXPECT_EQ(fetched(), names(0, 6));
+}
+
+TEST_F(DownloadDataTest, ACatalogueSlowerThanTheDeadlineShowsThePageEmptyThenPlacesItsLinks) {
+    server.setFault(kPagePath, {Kind::Delay, 200, {}, 600});
+    PromoScene s = build();
+    s.data->connectTimeout = 5;
+    s.data->timeout = 10;
+    s.data->pageDeadline = 0.5f;
+    const double start = engine.time().gameTime;
+    while (!s.page->object().activeSelf() && engine.time().gameTime < start + 3) {
+        engine.frame(1.0f / 60);
+        eng::Downloads::of(engine).settle(0.002);
+    }
+    EXPECT_LE(engine.time().gameTime, start + 0.6);
+    EXPECT_EQ(s.data->placed, 0);
+    EXPECT_TRUE(stepUntil([&] { return hasFingerprint(); }, 3000));
+    step(2);
+    EXPECT_EQ(s.data->placed, 7);
+    EXPECT_EQ(shownWidth(s.banner), 8);
+}
+
+TEST_F(DownloadDataTest, TemporaryFilesOfAKilledWriteAreRemovedAtTheNextStart) {
+    const fs::path folder = data / "saved" / "MoreAps";
+    fs::create_directories(folder);
+    for (const char* name : {".img2.png.Ab12Cd", ".previousUpdate.txt.XY0789", "notes.txt", ".hidden"})
+        std::ofstream(folder / name) << "half";
+    start();
+    EXPECT_FALSE(fs::exists(folder / ".img2.png.Ab12Cd"));
+    EXPECT_FALSE(fs::exists(folder / ".previousUpdate.txt.XY0789"));
+    EXPECT_TRUE(fs::exists(folder / "notes.txt")) << "files of other names stay";
+    EXPECT_TRUE(fs::exists(folder / ".hidden"));
+    EXPECT_TRUE(hasFingerprint());
 }
