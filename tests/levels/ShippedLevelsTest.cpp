@@ -4,7 +4,10 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/ScreenButton.h"
 #include "engine/ui/ScreenUi.h"
@@ -323,6 +326,34 @@ TEST_F(ShippedLevels, AFullPenBarsItsGateAndShoosAwayASheepThatComesTooLate) {
     EXPECT_EQ(at("Pen/Gate/Body/Art").getComponent<eng::SpriteRenderer>()->spriteName(), "gate_closed");
     EXPECT_TRUE(second->AvailableForWhitle()) << "free to be led to another pen";
     EXPECT_LT(second->object().position().z, at("Pen").position().z - 3) << "it ran off, out of the pen";
+}
+
+// The renderer draws sprites of one sorting order farthest first (by view depth): the open gate leaf
+// must come before a sheep walking through the gateway, yet after one deep in the pen behind it, and
+// stay where it was on screen.
+TEST_F(ShippedLevels, TheOpenGateLeafSortsBehindASheepInTheGatewayAndInFrontOfOneDeepInThePen) {
+    load("level1");
+    eng::Camera* cam = eng::RenderWorld::of(*engine.scene())->mainCamera();
+    ASSERT_NE(cam, nullptr);
+    const eng::CameraView view = cam->view();
+    auto* leaf = at("Pen/Gate/Body/Art").getComponent<eng::SpriteRenderer>();
+    ASSERT_EQ(leaf->spriteName(), "gate_open");
+    eng::SceneObject& sheep = at("Flock/Sheep01");
+    auto* body = at("Flock/Sheep01/Visuals/Body").getComponent<eng::SpriteRenderer>();
+    ASSERT_EQ(leaf->sortingOrder, body->sortingOrder) << "the depth decides";
+    const eng::Vec3 gate = at("Pen/Gate").position();
+    auto drawnOverLeaf = [&](float pastGate) {
+        sheep.setPosition(gate + eng::Vec3(0.3f, 0, pastGate));
+        return view.viewDepth(body->sortPoint()) < view.viewDepth(leaf->sortPoint());
+    };
+    for (float pastGate : {-1.0f, 0.0f, 0.5f, 1.0f})
+        EXPECT_TRUE(drawnOverLeaf(pastGate)) << "a sheep " << pastGate << " past the gate line";
+    EXPECT_FALSE(drawnOverLeaf(2.5f)) << "a sheep deep in the pen is behind the gate";
+
+    const eng::Vec3 foot = view.worldToScreen(at("Pen/Gate/Body").position());
+    const eng::Vec3 drawn = view.worldToScreen(leaf->object().position());
+    EXPECT_NEAR(drawn.x, foot.x, 0.5f);
+    EXPECT_NEAR(drawn.y, foot.y, 4.0f) << "the gate stays on its fence line on screen";
 }
 
 } // namespace

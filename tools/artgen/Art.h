@@ -37,5 +37,6 @@ void addWorkshop(Recipes& out); // scarecrow, paint puddles, belt, shearing tuft
 void addToys(Recipes& out);     // haystack, signpost
 void addHouses(Recipes& out);   // the barn seen inside
 void addBarn(Recipes& out);     // the barn that opens: the building and a door leaf
+void addWading(Recipes& out);   // the water line over a wading character's feet
 
 } // namespace artgen

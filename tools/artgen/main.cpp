@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     artgen::addToys(recipes);
     artgen::addHouses(recipes);
     artgen::addBarn(recipes);
+    artgen::addWading(recipes);
 
     // Art comes from many files: two recipes of one name would silently overwrite each other.
     std::set<std::string> names;

@@ -30,9 +30,24 @@ void TextLabel::describe(ClassBuilder<TextLabel>& c) {
     c.field("fontSize", &TextLabel::fontSize, "reference pixels; default 32");
     c.field("alignment", &TextLabel::alignment, "UpperLeft ... LowerRight; default MiddleCenter");
     c.field("wrap", &TextLabel::wrap, "break lines at the rect's width; default true");
+    c.field("fitToRect", &TextLabel::fitToRect, "shrink the text to stay inside its rect; default false");
     c.op("SetText", &TextLabel::setText);
 }
 ENG_REGISTER(TextLabel)
+
+namespace {
+
+SDL_Surface* renderText(TTF_Font* f, const std::string& text, int wrapWidth) {
+    SDL_Surface* raw = wrapWidth
+                           ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255}, wrapWidth)
+                           : TTF_RenderUTF8_Blended(f, text.c_str(), {255, 255, 255, 255});
+    if (!raw) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    return s;
+}
+
+} // namespace
 
 void TextLabel::drawUi(RenderDevice& device, const UiRect& r, float scale, Color tint) {
     Color c{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
@@ -40,28 +55,40 @@ void TextLabel::drawUi(RenderDevice& device, const UiRect& r, float scale, Color
     const int px = std::clamp(int(std::lround(fontSize * scale)), 4, 512);
     const int column = int(alignment) % 3, row = int(alignment) / 3;
     const int wrapWidth = wrap ? std::max(1, int(r.w)) : 0;
+    const int fitW = std::max(1, int(r.w)), fitH = std::max(1, int(r.h));
     std::string key = font + "|" + std::to_string(px) + "|" + std::to_string(wrapWidth) + "|" +
                       std::to_string(column) + "|" + text;
+    if (fitToRect) key += "|fit " + std::to_string(fitW) + "x" + std::to_string(fitH);
     if (key != renderedKey_) {
         renderedKey_ = key;
         texture_.reset();
         renderedSize_ = {0, 0};
         std::string err;
-        TTF_Font* f = openFont(engine(), font, px, err);
-        if (!f) {
-            if (!reported_) log().error("TextLabel on " + object().path() + ": " + err);
-            reported_ = true;
-            return;
+        auto open = [&](int size) {
+            TTF_Font* f = openFont(engine(), font, size, err);
+            if (!f) {
+                if (!reported_) log().error("TextLabel on " + object().path() + ": " + err);
+                reported_ = true;
+                return f;
+            }
+            TTF_SetFontWrappedAlign(f, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                       : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                     : TTF_WRAPPED_ALIGN_RIGHT);
+            return f;
+        };
+        TTF_Font* f = open(px);
+        if (!f) return;
+        SDL_Surface* s = renderText(f, text, wrapWidth);
+        // Text grows about in step with its pixel size, so a too-big text is laid out again at the
+        // size that fits; a few passes settle the rounding (and any new line breaks).
+        for (int size = px, pass = 0; fitToRect && s && pass < 4 && (s->w > fitW || s->h > fitH); ++pass) {
+            const float k = std::min(float(fitW) / float(s->w), float(fitH) / float(s->h));
+            const int next = std::max(4, std::min(size - 1, int(std::floor(float(size) * k))));
+            if (next == size || !(f = open(next))) break;
+            size = next;
+            SDL_FreeSurface(s);
+            s = renderText(f, text, wrapWidth);
         }
-        TTF_SetFontWrappedAlign(f, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                   : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                                 : TTF_WRAPPED_ALIGN_RIGHT);
-        SDL_Surface* raw =
-            wrapWidth ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255}, wrapWidth)
-                      : TTF_RenderUTF8_Blended(f, text.c_str(), {255, 255, 255, 255});
-        if (!raw) return;
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(raw);
         if (!s) return;
         texture_ = std::make_shared<Texture>();
         texture_->name = "text";
@@ -71,7 +98,13 @@ void TextLabel::drawUi(RenderDevice& device, const UiRect& r, float scale, Color
         renderedSize_ = {float(s->w), float(s->h)};
     }
     if (!texture_) return;
-    const float w = renderedSize_.x, h = renderedSize_.y;
+    float w = float(texture_->width), h = float(texture_->height);
+    if (fitToRect && (w > r.w || h > r.h)) { // smaller than the smallest font: squeeze the picture
+        const float k = std::max(0.0f, std::min(r.w / w, r.h / h));
+        w *= k;
+        h *= k;
+    }
+    renderedSize_ = {w, h};
     const float x = column == 0 ? r.x : column == 1 ? r.x + (r.w - w) * 0.5f : r.x + r.w - w;
     const float y = row == 0 ? r.y + r.h - h : row == 1 ? r.y + (r.h - h) * 0.5f : r.y; // bottom of the text
     SDL_FRect dst{std::round(x), std::round(device.size().y - (y + h)), w, h};

@@ -31,6 +31,9 @@ public:
     float fontSize = 32;             // reference pixels; default 32
     Alignment alignment = Alignment::MiddleCenter; // placement in the rect; default MiddleCenter
     bool wrap = true;                              // break lines at the rect's width; default true
+    // Shrinks the text (never grows it past fontSize) so it stays inside its rect, which follows
+    // its parent's size and scale: a title on a banner narrows with the banner. Default false.
+    bool fitToRect = false;
 
     void setText(std::string t) { text = std::move(t); }
     // The rendered size of the text in screen pixels at the last draw ((0, 0) before it).

@@ -42,6 +42,7 @@ void MoveCharacterOnClick::describe(eng::ClassBuilder<MoveCharacterOnClick>& c) 
     c.field("fx_Smoke", &MoveCharacterOnClick::fx_Smoke, "dust trail");
     c.field("fx_Water", &MoveCharacterOnClick::fx_Water, "water trail");
     c.field("fx_Water_splatch", &MoveCharacterOnClick::fx_Water_splatch, "water splash");
+    c.field("waterLine", &MoveCharacterOnClick::waterLine, "object shown while in water, over the feet");
     c.field("fx_Mud", &MoveCharacterOnClick::fx_Mud, "mud trail");
     c.field("fx_Snow", &MoveCharacterOnClick::fx_Snow, "snow trail");
     c.field("clipWhenEnterOnWater", &MoveCharacterOnClick::clipWhenEnterOnWater,
@@ -159,6 +160,8 @@ void MoveCharacterOnClick::CheckFX() {
     const int mask = hit.areaMask;
     if (mask != currentLayer) {
         currentLayer = mask;
+        // Wading: the feet go under the water line, whatever the trails do.
+        if (eng::SceneObject* line = waterLine.get()) line->setActive(mask == kWaterMask);
         switch (mask) {
         case kSnowMask:
             log().info("<b>Display Snow FX</b>");

@@ -3,9 +3,9 @@
 // its first hit lies on the floor layer, sends the character's navigation agent there. Every frame it
 // drives the walk animation, switches the whistle's object on while the character walks and off
 // while it stands, places and animates the destination marker, and shows a trail that depends on the
-// ground under the character (dust, snow, water, mud). After all updates it faces the end of its
-// path. Disabled (another character takes over), it sleeps, lets its whole chain go and switches the
-// whistle off.
+// ground under the character (dust, snow, water, mud), with its water line over the feet while it
+// wades. After all updates it faces the end of its path. Disabled (another character takes over), it
+// sleeps, lets its whole chain go and switches the whistle off.
 //
 // Ground kinds by navigation area mask: 8 snow, 32 water, 64 mud, anything else ordinary ground.
 // Switching an emitter on or off changes its emission only.
@@ -41,13 +41,14 @@ public:
     eng::Ref<eng::ParticleEmitter> fx_Mud;                // level data: mud trail
     eng::Ref<eng::ParticleEmitter> fx_Snow;               // level data: snow trail
     std::shared_ptr<eng::SoundClip> clipWhenEnterOnWater; // level data: played stepping into water
-    double timeStartMud = 0;      // state: game time at which the mud trail ends; 0: none
-    eng::Vec3 lastDestination{0}; // state: last known end of the agent's path
-    bool hitFloor = false;        // state: a held pointer hit the floor since the
-                                  // marker was last placed
-    float mudFxTimeOn = 10;       // level data: seconds the mud trail lasts after the
-                                  // last frame in mud; default 10
-    int32_t currentLayer = -1;    // state: area mask last sampled; -1: none yet
+    eng::Ref<eng::SceneObject> waterLine; // level data: shown while in water, over the feet; default none
+    double timeStartMud = 0;              // state: game time at which the mud trail ends; 0: none
+    eng::Vec3 lastDestination{0};         // state: last known end of the agent's path
+    bool hitFloor = false;                // state: a held pointer hit the floor since the
+                                          // marker was last placed
+    float mudFxTimeOn = 10;               // level data: seconds the mud trail lasts after the
+                                          // last frame in mud; default 10
+    int32_t currentLayer = -1;            // state: area mask last sampled; -1: none yet
 
     // Arms the arrival animation, enables the agent and sends it to `destination`.
     void MoveToPosition(eng::Vec3 destination);

@@ -84,6 +84,47 @@ TEST_F(UiFrame, ATextLabelShowsItsTextInsideItsRect) {
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
+// A title on a banner: the text fills the banner's rect and must stay on it at any screen size and
+// while the banner squashes (narrower and taller).
+TEST_F(UiFrame, TextThatFitsItsRectStaysOnItsBannerAtEverySizeAndSquash) {
+    SceneObject* banner = element("Banner", {160, 40});
+    auto* label = scene->createObject("Text", banner)->addComponent<TextLabel>();
+    label->text = "Woolvale";
+    label->fontSize = 60; // far too big for the banner
+    label->wrap = false;
+    auto spillsPast = [&](OffscreenFrame& f, int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < int(f.device().size().y); ++y)
+            for (int x = 0; x < int(f.device().size().x); ++x)
+                n += (x < x0 || x >= x1) && f.pixel(x, y).r > 0.5f;
+        return n;
+    };
+    draw();
+    ASSERT_GT(spillsPast(frame, 80, 240), 0) << "without fitting, the text runs off the banner";
+
+    label->fitToRect = true;
+    draw();
+    EXPECT_EQ(spillsPast(frame, 80, 240), 0);
+    EXPECT_GT(brightPixels(80, 70, 240, 110), 300) << "the text is still there, filling the banner";
+    EXPECT_LE(label->renderedSize().x, 160.5f);
+    EXPECT_LE(label->renderedSize().y, 40.5f);
+    const float wide = label->renderedSize().x;
+
+    banner->setLocalScale({0.75f, 1.25f, 1}); // the squash: 120 wide on screen
+    draw();
+    EXPECT_EQ(spillsPast(frame, 100, 220), 0) << "the text narrows with its banner";
+    EXPECT_LT(label->renderedSize().x, wide);
+
+    banner->setLocalScale({1, 1, 1});
+    OffscreenFrame big{640, 360}; // twice the reference: the banner is 320 wide
+    engine.input().screenSize = {640, 360};
+    RenderWorld::of(*scene)->drawInto(big.device());
+    EXPECT_EQ(spillsPast(big, 160, 480), 0);
+    EXPECT_GT(label->renderedSize().x, wide * 1.6f) << "and grows with the screen";
+    for (auto& line : engine.log().captured())
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
 TEST_F(UiFrame, ACanvasInsideAnotherIsDrawnOnceWithIt) {
     SceneObject* inner = scene->createObject("Inner", canvas);
     inner->addComponent<ScreenCanvas>();

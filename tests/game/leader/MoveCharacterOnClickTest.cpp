@@ -72,6 +72,9 @@ protected:
         m->fx_Mud = trail("Mud");
         m->fx_Snow = trail("Snow");
         m->clipWhenEnterOnWater = clip("splash");
+        eng::SceneObject* waterLine = scene->createObject("WaterLine", visuals);
+        waterLine->setActive(false);
+        m->waterLine = waterLine;
         step(3); // the first-frame walk from (0, 0, 0) is over
     }
 
@@ -286,6 +289,22 @@ TEST_F(Shepherd, EveryStepIntoWaterSplashesWithOneSoundAndSnowTakesTheDustsPlace
     }
     EXPECT_EQ(oneShots(), (std::vector<std::string>{"splash", "splash"}));
     EXPECT_EQ(m->fx_Snow->object().name(), "Dust") << "the snow trail goes by the dust trail's name";
+}
+
+// Unlike the water trail, which runs on into snow, the feet are under water only while in water.
+TEST_F(Shepherd, ItsFeetGoUnderTheWaterLineOnlyWhileItStandsInWater) {
+    const struct {
+        Vec3 at;
+        bool wading;
+    } path[] = {{Vec3(-6, 0, 6), true},  {Vec3(0, 0, 0), false}, {Vec3(-6, 0, 6), true},
+                {Vec3(0, 0, 12), false}, {Vec3(-6, 0, 6), true}, {Vec3(6, 0, 6), false}};
+    EXPECT_FALSE(m->waterLine->activeSelf()) << "dry on grass at the start";
+    for (auto& p : path) {
+        SCOPED_TRACE(testing::Message() << "at " << p.at.x << ", " << p.at.z);
+        self().setPosition(p.at);
+        step(2);
+        EXPECT_EQ(m->waterLine->activeSelf(), p.wading);
+    }
 }
 
 TEST_F(Shepherd, WithNoGroundInReachTheTrailsStayAndTheMudTrailDoesNotRunOut) {
