@@ -3,6 +3,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/SceneObject.h"
 
+#include <cstdio>
+
 namespace eng {
 
 std::string describeValue(const Value& v) {
@@ -19,7 +21,10 @@ std::string describeValue(const Value& v) {
             return a ? "asset " + a->name : "no asset";
         }
         std::string operator()(const Vec3& p) const {
-            return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+            // One formatted write: GCC 12 warns falsely (-Wrestrict) on a chain of "(" + to_string(…).
+            char text[96];
+            std::snprintf(text, sizeof text, "(%g, %g, %g)", double(p.x), double(p.y), double(p.z));
+            return text;
         }
     };
     return std::visit(Visitor{}, v);
