@@ -49,4 +49,3 @@ BENCHMARK(BM_Frame_Empty)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_10k_Idle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_10k_FrameSteps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_10k_FrameSteps_Plus_10k_Idle)->Unit(benchmark::kMicrosecond);
-

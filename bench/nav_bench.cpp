@@ -118,4 +118,3 @@ void NavCrowdChase1000(benchmark::State& state) {
 BENCHMARK(NavCrowdChase1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-

@@ -124,4 +124,3 @@ BENCHMARK_CAPTURE(windowFrame, Sprites1000, false, false)->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(windowFrame, Sprites1000OnTiledGround, false, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(windowFrame, Sprites1000Software, true, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(windowFrame, Sprites1000OnTiledGroundSoftware, true, true)->Unit(benchmark::kMillisecond);
-

@@ -15,8 +15,10 @@ void barnInside(Canvas& c) {
     // The doors, swung open to either side and seen edge-on a little.
     for (int side : {-1, 1}) {
         const float x0 = kDoorX + float(side) * kDoorHalf, x1 = x0 + float(side) * 26;
-        Shape door = polygon({{x0, kDoorY - kDoorHalf}, {x1, kDoorY - kDoorHalf + 8},
-                              {x1, kDoorY + kDoorHalf - 4}, {x0, kDoorY + kDoorHalf}});
+        Shape door = polygon({{x0, kDoorY - kDoorHalf},
+                              {x1, kDoorY - kDoorHalf + 8},
+                              {x1, kDoorY + kDoorHalf - 4},
+                              {x0, kDoorY + kDoorHalf}});
         c.outlined(door, leaf, ink(), kLine);
         c.fill(within(capsule(x0, kDoorY - kDoorHalf + 6, x1, kDoorY + kDoorHalf - 6, 2.5f), door), trim);
     }

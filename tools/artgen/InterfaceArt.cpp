@@ -72,12 +72,15 @@ void ribbon(Canvas& c) {
     const Rgba face = hex("#ef5a6f"), fold = hex("#c23f55");
     for (float side : {-1.0f, 1.0f}) {
         float x = 256 + side * 220;
-        Shape tail = polygon({{x - side * 30, 58}, {x + side * 30, 58}, {x + side * 10, 92}, {x + side * 30, 126},
+        Shape tail = polygon({{x - side * 30, 58},
+                              {x + side * 30, 58},
+                              {x + side * 10, 92},
+                              {x + side * 30, 126},
                               {x - side * 30, 126}});
         c.outlined(tail, fold, ink(), kLine);
     }
-    Shape band = join(rect(256, 76, 200, 44, 10), polygon({{56, 40}, {256, 28}, {456, 40}, {456, 112}, {256, 124},
-                                                            {56, 112}}));
+    Shape band = join(rect(256, 76, 200, 44, 10),
+                      polygon({{56, 40}, {256, 28}, {456, 40}, {456, 112}, {256, 124}, {56, 112}}));
     c.outlined(band, face, ink(), kLine * 1.3f);
     c.soft(within(rect(256, 50, 190, 12, 6), band), hex("#ffffff", 0.3f), 10);
 }
@@ -156,9 +159,8 @@ void addInterface(Recipes& out) {
                            kLine * 0.8f);
         });
     });
-    ui("button_locked", 160, 160, [](Canvas& c) {
-        button(c, hex("#b9c0c7"), [](Canvas& k) { padlock(k, 80, 80); });
-    });
+    ui("button_locked", 160, 160,
+       [](Canvas& c) { button(c, hex("#b9c0c7"), [](Canvas& k) { padlock(k, 80, 80); }); });
     ui("button_sheep", 160, 160, [](Canvas& c) {
         button(c, hex("#ffe37b"), [](Canvas& k) { sheepFace(k, 80, 76, 1.5f, hex("#f8f5ee"), ink()); });
     });
