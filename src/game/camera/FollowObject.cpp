@@ -53,8 +53,7 @@ void FollowObject::onStart() {
         log().error("FollowObject on " + object().name() + " lacks its target, aim, borders or camera");
 }
 
-FollowObject::Edges FollowObject::edges(const eng::Vec3& c, float s) const {
-    const eng::Camera& cam = *eng::Camera::main(scene());
+FollowObject::Edges FollowObject::edges(const eng::Camera& cam, const eng::Vec3& c, float s) const {
     const eng::Vec3 a = aim->localPosition();
     const float depth = (s + s) * 1.8f / 1.15f;
     const float halfWidth = (s * cam.pixelWidth() / cam.pixelHeight()) * 2 * 0.5f;
@@ -71,8 +70,7 @@ eng::Vec3 FollowObject::candidate() const {
 
 bool FollowObject::hipotheticCameraCheck(float camSize) {
     if (!ready()) return false;
-    const Edges e = edges(candidate(), camSize);
-    return e.top && e.bottom && e.right && e.left;
+    return edges(*eng::Camera::main(scene()), candidate(), camSize).all();
 }
 
 void FollowObject::onFrame() {
@@ -83,6 +81,8 @@ void FollowObject::onFrame() {
     const float d = glm::distance(t, aim->position());
     targetSpeed = dt > 0 ? glm::distance(t, targetSpeedPreviousPosition) / dt : 0;
     const bool atRest = targetSpeed <= kRestSpeed;
+    // This frame's follow step, for the zoom's fit check and the follow alike (zooming moves nothing).
+    const eng::Vec3 next = candidate();
 
     // Zoom: in at once, out only where the larger view fits.
     const float s = cam.orthographicSize;
@@ -90,7 +90,7 @@ void FollowObject::onFrame() {
         const float eased = s + (cameraObjectiveSize - s) * std::clamp(dt * cameraSizeSpeed, 0.0f, 1.0f);
         if (cameraObjectiveSize == cameraZoomMinDistance)
             cam.orthographicSize = eased;
-        else if (cameraObjectiveSize == cameraZoomMaxDistance && hipotheticCameraCheck(eased))
+        else if (cameraObjectiveSize == cameraZoomMaxDistance && edges(cam, next, eased).all())
             cam.orthographicSize = eased;
     }
 
@@ -104,8 +104,8 @@ void FollowObject::onFrame() {
     if (isMoving && d < distToStop && atRest) isMoving = false;
     if (d > distToFollow || isMoving) {
         const eng::Vec3 here = object().position();
-        eng::Vec3 c = candidate();
-        const Edges e = edges(c, cam.orthographicSize);
+        eng::Vec3 c = next;
+        const Edges e = edges(cam, c, cam.orthographicSize);
         if (!e.top || !e.bottom) c.z = here.z;
         if (!e.right || !e.left) c.x = here.x;
         object().setPosition(c);

@@ -14,6 +14,10 @@
 
 #include "engine/core/Registry.h"
 
+namespace eng {
+class Camera;
+}
+
 class FollowObject : public eng::Behaviour {
 public:
     static void describe(eng::ClassBuilder<FollowObject>& c);
@@ -55,8 +59,9 @@ private:
     // Which edges of a view of size `s` from camera position `c` stay inside their borders.
     struct Edges {
         bool top, bottom, right, left;
+        bool all() const { return top && bottom && right && left; }
     };
-    Edges edges(const eng::Vec3& c, float s) const;
+    Edges edges(const eng::Camera& cam, const eng::Vec3& c, float s) const;
     // The camera position this frame's follow step leads to.
     eng::Vec3 candidate() const;
     bool ready() const;
