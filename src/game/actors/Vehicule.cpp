@@ -43,12 +43,9 @@ int32_t Vehicule::HotSpots::firstHotSportAvalaible() const {
 }
 
 void Vehicule::HotSpots::AddSheep(Sheep& sheep) {
-    ++nbSheep;
     const int32_t slot = firstHotSportAvalaible();
-    if (slot < 0 || size_t(slot) >= hotspotSheepPosition.size()) {
-        --nbSheep;
-        return;
-    }
+    if (slot < 0 || size_t(slot) >= hotspotSheepPosition.size()) return;
+    ++nbSheep;
     eng::SceneObject& o = sheep.object();
     if (eng::PhysicsBody* body = o.getComponent<eng::PhysicsBody>()) {
         body->setVelocity(eng::Vec3(0));
