@@ -10,7 +10,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace eng {
 
@@ -192,38 +191,29 @@ void PhysicsEvents::deliver() {
         sendContact(kContactStay, t);
 }
 
+template <class Message>
+bool PhysicsEvents::sendToSide(Moment m, const Touch& t, Collider& self, Message& message) {
+    // The collider's own object, then its body's object when that is another one; false once the pair
+    // is no longer in the world.
+    SceneObject& own = self.object();
+    SceneObject& body = receiverOf(self);
+    if (!stillValid(t)) return false;
+    send(own, m, message);
+    if (&body == &own) return true;
+    if (!stillValid(t)) return false;
+    send(body, m, message);
+    return true;
+}
+
 void PhysicsEvents::sendTrigger(Moment m, const Touch& t) {
-    // Each side: the collider's own object, then its body's object when that is another one.
-    for (Collider* self : {t.a, t.b}) {
-        Collider& other = self == t.a ? *t.b : *t.a;
-        SceneObject& own = self->object();
-        SceneObject& body = receiverOf(*self);
-        if (!stillValid(t)) return;
-        send(own, m, other);
-        if (&body == &own) continue;
-        if (!stillValid(t)) return;
-        send(body, m, other);
-    }
+    if (sendToSide(m, t, *t.a, *t.b)) sendToSide(m, t, *t.b, *t.a);
 }
 
 void PhysicsEvents::sendContact(Moment m, const Touch& t) {
-    for (Collider* self : {t.a, t.b}) {
-        const bool isA = self == t.a;
-        Collider* other = isA ? t.b : t.a;
-        Contact c{self,
-                  other,
-                  &receiverOf(*other),
-                  isA ? t.velocityB - t.velocityA : t.velocityA - t.velocityB,
-                  t.point,
-                  isA ? t.normal : -t.normal};
-        SceneObject& own = self->object();
-        SceneObject& body = receiverOf(*self);
-        if (!stillValid(t)) return;
-        send(own, m, c);
-        if (&body == &own) continue;
-        if (!stillValid(t)) return;
-        send(body, m, c);
-    }
+    const Contact forA{t.a, t.b, &receiverOf(*t.b), t.velocityB - t.velocityA, t.point, t.normal};
+    if (!sendToSide(m, t, *t.a, forA)) return;
+    const Contact forB{t.b, t.a, &receiverOf(*t.a), t.velocityA - t.velocityB, t.point, -t.normal};
+    sendToSide(m, t, *t.b, forB);
 }
 
 bool PhysicsEvents::snapshot(SceneObject& receiver, Moment m) {

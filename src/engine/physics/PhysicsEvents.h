@@ -66,6 +66,7 @@ private:
     bool stillValid(const Touch& t) const;
     void sendTrigger(Moment m, const Touch& t);
     void sendContact(Moment m, const Touch& t);
+    template <class Message> bool sendToSide(Moment m, const Touch& t, Collider& self, Message& message);
     void send(SceneObject& receiver, Moment m, Collider& other);
     void send(SceneObject& receiver, Moment m, const Contact& contact);
     bool snapshot(SceneObject& receiver, Moment m);
