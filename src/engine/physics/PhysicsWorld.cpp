@@ -629,10 +629,14 @@ const std::vector<btCollisionObject*>* PhysicsWorld::fewHolding(uint32_t mask) {
     if (fewFor_ == mask) return fewFits_ ? &few_ : nullptr; // the floor rays of a frame ask alike
     fewFor_ = mask;
     few_ = layerIndex_[kLayers]; // bodies by parts may hold any layer
-    for (int layer = 0; layer < kLayers && few_.size() <= kFewObjects; ++layer)
-        if ((mask >> layer) & 1u)
-            few_.insert(few_.end(), layerIndex_[layer].begin(), layerIndex_[layer].end());
     fewFits_ = few_.size() <= kFewObjects;
+    for (int layer = 0; layer < kLayers && fewFits_; ++layer)
+        if ((mask >> layer) & 1u) {
+            // A crowded layer (the flock's) is counted, not copied.
+            const std::vector<btCollisionObject*>& list = layerIndex_[layer];
+            fewFits_ = few_.size() + list.size() <= kFewObjects;
+            if (fewFits_) few_.insert(few_.end(), list.begin(), list.end());
+        }
     return fewFits_ ? &few_ : nullptr;
 }
 
