@@ -673,10 +673,12 @@ void PhysicsWorld::writeBack() {
         const Vec3 position = toVec3(t.getOrigin()) - rotation * b->offset_;
         // An awake body at rest only trembles by far less than a micrometre a step: its object, and
         // the dozen below it, keep their poses (and nobody has to bring them up to date).
-        if (o.poseVersion() == b->poseSeen_ &&
-            glm::dot(position - o.position(), position - o.position()) < kStillSquared &&
-            std::abs(glm::dot(rotation, o.rotation())) >= kStillDot)
-            return;
+        if (o.poseVersion() == b->poseSeen_) {
+            const Vec3 moved = position - o.position();
+            if (glm::dot(moved, moved) < kStillSquared &&
+                std::abs(glm::dot(rotation, o.rotation())) >= kStillDot)
+                return;
+        }
         o.setPositionAndRotation(position, rotation);
         b->poseSeen_ = o.poseVersion();
         for (Collider* p : b->parts_)
