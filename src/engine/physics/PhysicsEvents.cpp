@@ -10,7 +10,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace eng {
 
@@ -21,13 +20,6 @@ constexpr uint32_t kContactMoments = kContactBegin | kContactStay;
 
 SceneObject& receiverOf(const Collider& c) {
     return c.hitObject();
-}
-
-uint32_t momentsOn(const SceneObject& o) {
-    uint32_t m = 0;
-    for (auto& b : o.behaviours())
-        m |= b->moments();
-    return m;
 }
 
 } // namespace
@@ -45,36 +37,46 @@ Collider* PhysicsEvents::colliderAt(const btCollisionObject* o, int childIndex) 
 // Set beside the moments in a Bullet object's cached listeners: the object is a trigger zone.
 constexpr uint32_t kTriggerObject = 1u << 30;
 
-uint32_t PhysicsEvents::listeners(const btCollisionObject* co) const {
+uint32_t PhysicsEvents::listeners(const btCollisionObject* co) {
     // Which moments the behaviours of the receivers define (enabled or not): the objects of the
     // colliders it stands for and its body's object. Kept on the Bullet object itself until a behaviour
     // is added or removed anywhere, so a step reads nothing else.
     auto* o = const_cast<btCollisionObject*>(co);
     if (uint32_t(o->getUserIndex2()) != epoch_) {
-        // Each object's moments once per epoch, however many colliders it carries.
-        if (momentsEpoch_ != epoch_) {
-            momentsOf_.clear();
-            momentsEpoch_ = epoch_;
-        }
-        auto momentsOn = [this](const SceneObject& obj) {
-            auto [it, fresh] = momentsOf_.try_emplace(&obj, 0);
-            if (fresh) it->second = eng::momentsOn(obj);
-            return it->second;
-        };
         uint32_t m = 0;
         if (const PhysicsProxy* p = proxyOf(o)) {
             const SceneObject* bodyObject = p->body ? &p->body->object() : nullptr;
-            if (bodyObject) m |= momentsOn(*bodyObject);
-            if (p->collider && &p->collider->object() != bodyObject) m |= momentsOn(p->collider->object());
+            if (bodyObject) m |= listeningOn(*bodyObject).moments;
+            if (p->collider && &p->collider->object() != bodyObject)
+                m |= listeningOn(p->collider->object()).moments;
             if (!p->collider && p->body)
                 for (const Collider* part : p->body->parts_)
-                    if (&part->object() != bodyObject) m |= momentsOn(part->object());
+                    if (&part->object() != bodyObject) m |= listeningOn(part->object()).moments;
             if (p->trigger) m |= kTriggerObject;
         }
         o->setUserIndex(int(m));
         o->setUserIndex2(int(epoch_));
     }
     return uint32_t(o->getUserIndex());
+}
+
+const PhysicsEvents::Listening& PhysicsEvents::listeningOn(const SceneObject& o) {
+    // Looked up once per object until a behaviour is added or removed anywhere: walking all its
+    // behaviours for every touch cost an object with many colliders (each a component of it) the
+    // square of their number.
+    const uint64_t epoch = o.scene().behaviourEpoch();
+    if (epoch != listeningEpoch_) {
+        listening_.clear();
+        listeningEpoch_ = epoch;
+    }
+    auto [it, fresh] = listening_.try_emplace(&o);
+    if (fresh)
+        for (auto& b : o.behaviours())
+            if (const uint32_t m = b->moments() & (kTriggerMoments | kContactMoments)) {
+                it->second.moments |= m;
+                it->second.behaviours.emplace_back(b.get());
+            }
+    return it->second;
 }
 
 Vec3 PhysicsEvents::velocityOf(const Collider& c) {
@@ -189,56 +191,37 @@ void PhysicsEvents::deliver() {
         sendContact(kContactStay, t);
 }
 
+template <class Message>
+bool PhysicsEvents::sendToSide(Moment m, const Touch& t, Collider& self, Message& message) {
+    // The collider's own object, then its body's object when that is another one; false once the pair
+    // is no longer in the world.
+    SceneObject& own = self.object();
+    SceneObject& body = receiverOf(self);
+    if (!stillValid(t)) return false;
+    send(own, m, message);
+    if (&body == &own) return true;
+    if (!stillValid(t)) return false;
+    send(body, m, message);
+    return true;
+}
+
 void PhysicsEvents::sendTrigger(Moment m, const Touch& t) {
-    // Each side: the collider's own object, then its body's object when that is another one.
-    for (Collider* self : {t.a, t.b}) {
-        Collider& other = self == t.a ? *t.b : *t.a;
-        SceneObject& own = self->object();
-        SceneObject& body = receiverOf(*self);
-        if (!stillValid(t)) return;
-        send(own, m, other);
-        if (&body == &own) continue;
-        if (!stillValid(t)) return;
-        send(body, m, other);
-    }
+    if (sendToSide(m, t, *t.a, *t.b)) sendToSide(m, t, *t.b, *t.a);
 }
 
 void PhysicsEvents::sendContact(Moment m, const Touch& t) {
-    for (Collider* self : {t.a, t.b}) {
-        const bool isA = self == t.a;
-        Collider* other = isA ? t.b : t.a;
-        Contact c{self,
-                  other,
-                  &receiverOf(*other),
-                  isA ? t.velocityB - t.velocityA : t.velocityA - t.velocityB,
-                  t.point,
-                  isA ? t.normal : -t.normal};
-        SceneObject& own = self->object();
-        SceneObject& body = receiverOf(*self);
-        if (!stillValid(t)) return;
-        send(own, m, c);
-        if (&body == &own) continue;
-        if (!stillValid(t)) return;
-        send(body, m, c);
-    }
+    const Contact forA{t.a, t.b, &receiverOf(*t.b), t.velocityB - t.velocityA, t.point, t.normal};
+    if (!sendToSide(m, t, *t.a, forA)) return;
+    const Contact forB{t.b, t.a, &receiverOf(*t.a), t.velocityA - t.velocityB, t.point, -t.normal};
+    sendToSide(m, t, *t.b, forB);
 }
 
 bool PhysicsEvents::snapshot(SceneObject& receiver, Moment m) {
     // A callback may add or remove behaviours; call the ones there now, if they still run when their turn
-    // comes. An object's listening behaviours are looked up once until a behaviour is added or removed
-    // anywhere: walking all its behaviours for every touch cost an object with many colliders (each a
-    // component of it) the square of their number.
-    const uint64_t epoch = receiver.scene().behaviourEpoch();
-    if (epoch != listenersEpoch_) {
-        listenersOf_.clear();
-        listenersEpoch_ = epoch;
-    }
-    auto [it, fresh] = listenersOf_.try_emplace(&receiver);
-    if (fresh)
-        for (auto& b : receiver.behaviours())
-            if (b->moments() & (kTriggerMoments | kContactMoments)) it->second.emplace_back(b.get());
+    // comes.
+    const Listening& listening = listeningOn(receiver);
     receivers_.clear();
-    for (const Ref<Behaviour>& r : it->second)
+    for (const Ref<Behaviour>& r : listening.behaviours)
         if (Behaviour* b = r.get(); b && b->defines(m)) receivers_.emplace_back(b);
     return !receivers_.empty();
 }

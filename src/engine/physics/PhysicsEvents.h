@@ -53,12 +53,20 @@ private:
         Vec3 velocityB{0};
     };
 
+    // An object's behaviours that define a trigger or contact moment (enabled or not), and those moments.
+    struct Listening {
+        uint32_t moments = 0;
+        std::vector<Ref<Behaviour>> behaviours;
+    };
+
     static Collider* colliderAt(const btCollisionObject* o, int childIndex);
     static Vec3 velocityOf(const Collider& c);
-    uint32_t listeners(const btCollisionObject* o) const;
+    uint32_t listeners(const btCollisionObject* o);
+    const Listening& listeningOn(const SceneObject& o);
     bool stillValid(const Touch& t) const;
     void sendTrigger(Moment m, const Touch& t);
     void sendContact(Moment m, const Touch& t);
+    template <class Message> bool sendToSide(Moment m, const Touch& t, Collider& self, Message& message);
     void send(SceneObject& receiver, Moment m, Collider& other);
     void send(SceneObject& receiver, Moment m, const Contact& contact);
     bool snapshot(SceneObject& receiver, Moment m);
@@ -68,13 +76,10 @@ private:
     std::vector<uint32_t> retired_;
     std::vector<Touch> exits_, enters_, stays_, begins_, contactStays_;
     std::vector<Ref<Behaviour>> receivers_;
-    // Per receiving object, its behaviours that define a trigger or contact moment, as of the scene's
-    // behaviour epoch listenersEpoch_.
-    std::unordered_map<const SceneObject*, std::vector<Ref<Behaviour>>> listenersOf_;
-    uint64_t listenersEpoch_ = ~uint64_t(0);
-    // The moments each object's behaviours define, as of epoch_ (for listeners()).
-    mutable std::unordered_map<const SceneObject*, uint32_t> momentsOf_;
-    mutable uint32_t momentsEpoch_ = ~uint32_t(0);
+    // Per object, as of the scene's behaviour epoch listeningEpoch_: for following pairs and for
+    // delivering their moments alike.
+    std::unordered_map<const SceneObject*, Listening> listening_;
+    uint64_t listeningEpoch_ = ~uint64_t(0);
 };
 
 } // namespace eng

@@ -629,10 +629,14 @@ const std::vector<btCollisionObject*>* PhysicsWorld::fewHolding(uint32_t mask) {
     if (fewFor_ == mask) return fewFits_ ? &few_ : nullptr; // the floor rays of a frame ask alike
     fewFor_ = mask;
     few_ = layerIndex_[kLayers]; // bodies by parts may hold any layer
-    for (int layer = 0; layer < kLayers && few_.size() <= kFewObjects; ++layer)
-        if ((mask >> layer) & 1u)
-            few_.insert(few_.end(), layerIndex_[layer].begin(), layerIndex_[layer].end());
     fewFits_ = few_.size() <= kFewObjects;
+    for (int layer = 0; layer < kLayers && fewFits_; ++layer)
+        if ((mask >> layer) & 1u) {
+            // A crowded layer (the flock's) is counted, not copied.
+            const std::vector<btCollisionObject*>& list = layerIndex_[layer];
+            fewFits_ = few_.size() + list.size() <= kFewObjects;
+            if (fewFits_) few_.insert(few_.end(), list.begin(), list.end());
+        }
     return fewFits_ ? &few_ : nullptr;
 }
 
@@ -669,10 +673,12 @@ void PhysicsWorld::writeBack() {
         const Vec3 position = toVec3(t.getOrigin()) - rotation * b->offset_;
         // An awake body at rest only trembles by far less than a micrometre a step: its object, and
         // the dozen below it, keep their poses (and nobody has to bring them up to date).
-        if (o.poseVersion() == b->poseSeen_ &&
-            glm::dot(position - o.position(), position - o.position()) < kStillSquared &&
-            std::abs(glm::dot(rotation, o.rotation())) >= kStillDot)
-            return;
+        if (o.poseVersion() == b->poseSeen_) {
+            const Vec3 moved = position - o.position();
+            if (glm::dot(moved, moved) < kStillSquared &&
+                std::abs(glm::dot(rotation, o.rotation())) >= kStillDot)
+                return;
+        }
         o.setPositionAndRotation(position, rotation);
         b->poseSeen_ = o.poseVersion();
         for (Collider* p : b->parts_)
