@@ -25,6 +25,11 @@ inline Rgba ink() {
 }
 constexpr float kLine = 3.0f;
 
+// The barn's building on a 256 × 256 canvas: walls, roof and hay loft, then `doorway` over the 88 × 88
+// doorway centred at (128, 204), then the floor line in front. The closed barn and the one that opens
+// differ only in their doorway.
+void barnBuilding(Canvas& c, const std::function<void(Canvas&)>& doorway);
+
 void addSheep(Recipes& out);
 void addCharacters(Recipes& out); // shepherd, wolf
 void addFarm(Recipes& out);       // fences, pen, gate, barn, shearing house, trees, fruit

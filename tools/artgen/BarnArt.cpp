@@ -8,28 +8,22 @@ namespace artgen {
 
 namespace {
 
-const Rgba kRed = hex("#d9503f"), kRedDark = hex("#c2412f"), kTrim = hex("#fbf6ec"), kRoof = hex("#7d4a3a");
+const Rgba kTrim = hex("#fbf6ec");
 
 // Doorway: 88 × 88 pixels, its bottom edge on the barn's floor line (y 248 of 256).
 constexpr float kDoorCx = 128, kDoorCy = 204, kDoorHalf = 44;
 
 void openBarn(Canvas& c) {
-    c.outlined(rect(128, 172, 96, 76, 4), kRed, ink(), kLine);
-    for (float x = 44; x < 220; x += 16)
-        c.fill(capsule(x, 106, x, 240, 1), kRedDark);
-    c.outlined(polygon({{14, 106}, {128, 24}, {242, 106}}), kRoof, ink(), kLine);
-    c.fill(ringOf(polygon({{30, 100}, {128, 32}, {226, 100}}), 3), hex("#93604e"));
-    c.outlined(rect(128, 92, 18, 16, 2), hex("#f3d36b"), ink(), kLine);
-    c.fill(ringOf(rect(128, 92, 18, 16, 2), 2.5f), kTrim);
-    // The way in: warm dark inside, a beam, and straw heaped on the floor.
-    Shape door = rect(kDoorCx, kDoorCy, kDoorHalf, kDoorHalf, 2);
-    c.outlined(door, hex("#4a2e24"), ink(), kLine);
-    c.fill(within(rect(128, 176, 44, 4), door), hex("#3a231c"));
-    c.fill(within(join(ellipse(104, 250, 34, 14), ellipse(150, 252, 30, 12)), door), hex("#e9c45a"));
-    for (float x : {92.0f, 108.0f, 124.0f, 140.0f, 156.0f})
-        c.fill(within(capsule(x, 246, x + 6, 238, 1.2f), door), hex("#c99a35"));
-    c.fill(ringOf(door, 3), kTrim);
-    c.fill(rect(128, 250, 100, 4, 2), hex("#9b9b9b"));
+    barnBuilding(c, [](Canvas& k) {
+        // The way in: warm dark inside, a beam, and straw heaped on the floor.
+        Shape door = rect(kDoorCx, kDoorCy, kDoorHalf, kDoorHalf, 2);
+        k.outlined(door, hex("#4a2e24"), ink(), kLine);
+        k.fill(within(rect(128, 176, 44, 4), door), hex("#3a231c"));
+        k.fill(within(join(ellipse(104, 250, 34, 14), ellipse(150, 252, 30, 12)), door), hex("#e9c45a"));
+        for (float x : {92.0f, 108.0f, 124.0f, 140.0f, 156.0f})
+            k.fill(within(capsule(x, 246, x + 6, 238, 1.2f), door), hex("#c99a35"));
+        k.fill(ringOf(door, 3), kTrim);
+    });
 }
 
 // One leaf, 44 × 88 pixels plus its outline, hinge on the left.

@@ -74,22 +74,17 @@ void pen(Canvas& c) {
     post(c, 230, 200, 236, 6);
 }
 
+const Rgba kBarnTrim = hex("#fbf6ec");
+
 void barn(Canvas& c) {
-    const Rgba red = hex("#d9503f"), trim = hex("#fbf6ec"), roof = hex("#7d4a3a");
-    c.outlined(rect(128, 172, 96, 76, 4), red, ink(), kLine);
-    for (float x = 44; x < 220; x += 16)
-        c.fill(capsule(x, 106, x, 240, 1), hex("#c2412f"));
-    c.outlined(polygon({{14, 106}, {128, 24}, {242, 106}}), roof, ink(), kLine);
-    c.fill(ringOf(polygon({{30, 100}, {128, 32}, {226, 100}}), 3), hex("#93604e"));
-    // Hay loft and the big doors with their white braces.
-    c.outlined(rect(128, 92, 18, 16, 2), hex("#f3d36b"), ink(), kLine);
-    c.fill(ringOf(rect(128, 92, 18, 16, 2), 2.5f), trim);
-    Shape door = rect(128, 204, 44, 44, 2);
-    c.outlined(door, hex("#b8402f"), ink(), kLine);
-    c.fill(within(join(capsule(86, 162, 170, 246, 3), capsule(170, 162, 86, 246, 3)), door), trim);
-    c.fill(ringOf(door, 3), trim);
-    c.fill(rect(128, 204, 1.5f, 44), ink());
-    c.fill(rect(128, 250, 100, 4, 2), hex("#9b9b9b"));
+    barnBuilding(c, [](Canvas& k) {
+        // The big doors with their white braces.
+        Shape door = rect(128, 204, 44, 44, 2);
+        k.outlined(door, hex("#b8402f"), ink(), kLine);
+        k.fill(within(join(capsule(86, 162, 170, 246, 3), capsule(170, 162, 86, 246, 3)), door), kBarnTrim);
+        k.fill(ringOf(door, 3), kBarnTrim);
+        k.fill(rect(128, 204, 1.5f, 44), ink());
+    });
 }
 
 void shearingHouse(Canvas& c) {
@@ -192,6 +187,19 @@ void paintBucket(Canvas& c) {
 }
 
 } // namespace
+
+void barnBuilding(Canvas& c, const std::function<void(Canvas&)>& doorway) {
+    c.outlined(rect(128, 172, 96, 76, 4), hex("#d9503f"), ink(), kLine);
+    for (float x = 44; x < 220; x += 16)
+        c.fill(capsule(x, 106, x, 240, 1), hex("#c2412f"));
+    c.outlined(polygon({{14, 106}, {128, 24}, {242, 106}}), hex("#7d4a3a"), ink(), kLine);
+    c.fill(ringOf(polygon({{30, 100}, {128, 32}, {226, 100}}), 3), hex("#93604e"));
+    // Hay loft.
+    c.outlined(rect(128, 92, 18, 16, 2), hex("#f3d36b"), ink(), kLine);
+    c.fill(ringOf(rect(128, 92, 18, 16, 2), 2.5f), kBarnTrim);
+    doorway(c);
+    c.fill(rect(128, 250, 100, 4, 2), hex("#9b9b9b"));
+}
 
 void addFarm(Recipes& out) {
     auto at = [&](std::string name, int w, int h, float py, std::function<void(Canvas&)> draw) {

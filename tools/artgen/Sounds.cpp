@@ -12,9 +12,6 @@ namespace {
 
 const float kPi = 3.14159265f;
 
-Signal constant(float v) {
-    return [v](float) { return v; };
-}
 Signal times(Signal a, Signal b) {
     return [a, b](float t) { return a(t) * b(t); };
 }

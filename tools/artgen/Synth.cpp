@@ -33,6 +33,10 @@ float Noise::next() {
     return float(state_ >> 8) / float(1u << 23) - 1.0f;
 }
 
+Signal constant(float v) {
+    return [v](float) { return v; };
+}
+
 Samples render(float seconds, const Signal& s) {
     Samples out(size_t(seconds * kRate));
     for (size_t i = 0; i < out.size(); ++i)

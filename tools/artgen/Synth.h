@@ -22,6 +22,8 @@ private:
 
 // A signal as a function of time in seconds.
 using Signal = std::function<float(float)>;
+// A signal that holds `v` at all times (a fixed pitch or cutoff).
+Signal constant(float v);
 
 Samples render(float seconds, const Signal& s);
 // Adds `b` into `a` from `at` seconds on (growing `a` when needed).

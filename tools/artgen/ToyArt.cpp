@@ -45,10 +45,6 @@ void signpost(Canvas& c) {
     c.outlined(ellipse(70, 46, 7, 8), hex("#4a3a33"), ink(), 1.5f);
 }
 
-Signal constant(float v) {
-    return [v](float) { return v; };
-}
-
 Samples rustle() {
     Samples out = noise(0.35f, 301, envelope(0.02f, 0.08f, 0.22f));
     bandPass(

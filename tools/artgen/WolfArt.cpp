@@ -32,8 +32,7 @@ Samples snicker() {
         const float f0 = 420 - 40 * float(i);
         Samples s =
             tone(0.11f, Wave::Saw, line({{0, f0}, {0.11f, f0 * 0.85f}}), envelope(0.008f, 0.05f, 0.04f));
-        bandPass(
-            s, [](float) { return 1200.0f; }, 2);
+        bandPass(s, constant(1200), 2);
         mixInto(out, s, 0.14f * float(i));
     }
     finish(out, 0.7f);
@@ -44,8 +43,7 @@ Samples snicker() {
 Samples snap() {
     Samples out = tone(0.12f, Wave::Triangle, line({{0, 300}, {0.12f, 900}}), envelope(0.005f, 0.04f, 0.04f));
     Samples clack = noise(0.05f, 97, envelope(0.001f, 0.004f, 0.012f));
-    bandPass(
-        clack, [](float) { return 1500.0f; }, 4);
+    bandPass(clack, constant(1500), 4);
     mixInto(out, clack, 0.12f, 1.2f);
     finish(out, 0.75f);
     return out;
@@ -62,8 +60,7 @@ Samples munch() {
     }
     Signal wobble = [](float t) { return 120 * (1 + 0.15f * std::sin(2 * kPi * 30 * t)); };
     Samples burp = tone(0.3f, Wave::Saw, wobble, envelope(0.02f, 0.15f, 0.08f));
-    lowPass(
-        burp, [](float) { return 500.0f; }, 1.5f);
+    lowPass(burp, constant(500), 1.5f);
     mixInto(out, burp, 0.7f, 0.8f);
     finish(out, 0.75f);
     return out;

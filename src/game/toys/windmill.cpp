@@ -1,6 +1,7 @@
 #include "game/toys/windmill.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 
 #include <algorithm>
 
@@ -43,12 +44,12 @@ void windmill::turnWings() {
 }
 
 void windmill::onFrame() {
-    const float t = std::clamp(accelerationCoef, 0.0f, 1.0f);
     if (isOn) {
-        if (currentSpeed != targetSpeed) currentSpeed = currentSpeed + (targetSpeed - currentSpeed) * t;
+        if (currentSpeed != targetSpeed)
+            currentSpeed = eng::lerpClamped(currentSpeed, targetSpeed, accelerationCoef);
         turnWings();
     } else if (currentSpeed > 0) {
         turnWings();
-        currentSpeed = currentSpeed * (1 - t);
+        currentSpeed *= 1 - std::clamp(accelerationCoef, 0.0f, 1.0f);
     }
 }
