@@ -47,3 +47,14 @@ float Random::range(float a, float b) {
 }
 
 } // namespace eng
+
+namespace eng {
+
+uint64_t textSeed(std::string_view text) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text)
+        h = (h ^ c) * 1099511628211ull;
+    return h ? h : 1;
+}
+
+} // namespace eng

@@ -3,6 +3,7 @@
 // (both ends included). The sequence depends only on the seed, on every platform.
 
 #include <cstdint>
+#include <string_view>
 
 namespace eng {
 
@@ -24,5 +25,9 @@ private:
     uint64_t seed_ = 1;
     uint64_t state_[2] = {0, 0};
 };
+
+// A seed drawn from a text (FNV-1a; never 0): an object's path gives it a stream of its own that does
+// not move when other objects are added.
+uint64_t textSeed(std::string_view text);
 
 } // namespace eng

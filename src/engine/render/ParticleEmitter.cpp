@@ -1,5 +1,7 @@
 #include "engine/render/ParticleEmitter.h"
 
+#include "engine/core/Random.h"
+
 #include "engine/render/BuiltinPictures.h"
 #include "engine/render/FramePainter.h"
 #include "engine/render/RenderWorld.h"
@@ -39,15 +41,6 @@ void ParticleEmitter::describe(ClassBuilder<ParticleEmitter>& c) {
 }
 ENG_REGISTER(ParticleEmitter)
 
-namespace {
-uint64_t pathSeed(const std::string& path) {
-    uint64_t h = 1469598103934665603ull; // FNV-1a
-    for (unsigned char c : path)
-        h = (h ^ c) * 1099511628211ull;
-    return h ? h : 1;
-}
-} // namespace
-
 void ParticleEmitter::onEnable() {
     Renderer::onEnable();
     seeded_ = false; // seeded at the first particle, so a seed set just after adding the component counts
@@ -75,7 +68,7 @@ void ParticleEmitter::onDisable() {
 void ParticleEmitter::spawn(const Vec3& at, float preAge) {
     if (int(particles_.size()) >= std::max(maxParticles, 0)) return;
     if (!seeded_) {
-        random_.setSeed(seed != 0 ? uint64_t(uint32_t(seed)) : pathSeed(object().path()));
+        random_.setSeed(seed != 0 ? uint64_t(uint32_t(seed)) : textSeed(object().path()));
         seeded_ = true;
     }
     // A direction in the cone: uniform over the spherical cap around the up axis.
