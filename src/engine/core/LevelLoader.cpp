@@ -84,9 +84,9 @@ public:
             top = false;
             if (next.size() > 1) {
                 std::string w = where();
-                if (!fieldPath.empty()) w += ": field \"" + fieldPath + "\"";
-                scene.loadNotes.push_back(w + ": path \"" + path + "\" could mean " +
-                                          std::to_string(next.size()) + " objects called \"" + part + "\"");
+                if (!fieldPath.empty()) w += ": field " + quote(fieldPath);
+                scene.loadNotes.push_back(w + ": path " + quote(path) + " could mean " +
+                                          std::to_string(next.size()) + " objects called " + quote(part));
                 return;
             }
             if (next.empty() || slash == std::string::npos) return;

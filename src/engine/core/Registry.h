@@ -39,8 +39,7 @@ struct FieldInfo {
 
 struct OperationInfo {
     std::string name;
-    int arity = 0;                 // number of arguments; a message supplies one at most
-    std::vector<std::string> args; // argument names, for error lines
+    int arity = 0; // number of arguments; a message supplies one at most
     // Returns "" on success, otherwise why the call could not be made.
     std::function<std::string(Behaviour&, const Value&)> call;
 };
@@ -210,8 +209,8 @@ private:
         args.resize(size_t(arity));
         for (size_t i = 0; i < args.size(); ++i)
             if (args[i].empty()) args[i] = "argument " + std::to_string(i + 1);
-        OperationInfo info{name, arity, args, {}};
-        info.call = [invoke, args](Behaviour& b, const Value& v) -> std::string {
+        OperationInfo info{name, arity, {}};
+        info.call = [invoke, args = std::move(args)](Behaviour& b, const Value& v) -> std::string {
             if constexpr (arity == 0) {
                 detail::run(b, [&] { return invoke(b); });
                 return {};

@@ -56,11 +56,13 @@ void TextLabel::drawUi(RenderDevice& device, const UiRect& r, float scale, Color
     const int column = int(alignment) % 3, row = int(alignment) / 3;
     const int wrapWidth = wrap ? std::max(1, int(r.w)) : 0;
     const int fitW = std::max(1, int(r.w)), fitH = std::max(1, int(r.h));
-    std::string key = font + "|" + std::to_string(px) + "|" + std::to_string(wrapWidth) + "|" +
-                      std::to_string(column) + "|" + text;
-    if (fitToRect) key += "|fit " + std::to_string(fitW) + "x" + std::to_string(fitH);
-    if (key != renderedKey_) {
-        renderedKey_ = key;
+    // Compared in place every frame; the strings are copied only when the text is laid out again. The
+    // rect's size counts only for a text fitted to it.
+    Layout& l = laidOut_;
+    const int keyW = fitToRect ? fitW : 0, keyH = fitToRect ? fitH : 0;
+    if (px != l.px || wrapWidth != l.wrapWidth || column != l.column || keyW != l.fitW || keyH != l.fitH ||
+        text != l.text || font != l.font) {
+        l = {font, text, px, wrapWidth, column, keyW, keyH};
         texture_.reset();
         renderedSize_ = {0, 0};
         std::string err;
@@ -95,7 +97,6 @@ void TextLabel::drawUi(RenderDevice& device, const UiRect& r, float scale, Color
         texture_->width = s->w;
         texture_->height = s->h;
         texture_->handle = std::make_shared<TextureData>(s);
-        renderedSize_ = {float(s->w), float(s->h)};
     }
     if (!texture_) return;
     float w = float(texture_->width), h = float(texture_->height);

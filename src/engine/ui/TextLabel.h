@@ -43,8 +43,13 @@ public:
     static void describe(ClassBuilder<TextLabel>& c);
 
 private:
+    // What the texture was laid out from; fitW and fitH are 0 unless it was fitted to its rect.
+    struct Layout {
+        std::string font, text;
+        int px = 0, wrapWidth = 0, column = 0, fitW = 0, fitH = 0;
+    };
     std::shared_ptr<Texture> texture_;
-    std::string renderedKey_;
+    Layout laidOut_;
     Vec2 renderedSize_{0};
     bool reported_ = false;
 };
