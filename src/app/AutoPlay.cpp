@@ -10,8 +10,10 @@
 #include "engine/ui/ScreenUi.h"
 #include "game/actors/Boat.h"
 #include "game/actors/Vehicule.h"
+#include "game/actors/Wolf.h"
 #include "game/leader/MoveCharacterOnClick.h"
 #include "game/leader/Whistle.h"
+#include "game/level/BarnManager.h"
 #include "game/level/CheckLevelFinished.h"
 #include "game/level/EnclosManager.h"
 #include "game/level/IsGameFinish.h"
@@ -42,8 +44,6 @@ constexpr double kTapEvery = 0.35;
 constexpr int kHoldFrames = 2;
 // A tap closer than this to a sheep could hit the sheep instead of the floor.
 constexpr float kClearOfSheep = 0.8f;
-// Wolf states in which it is after a sheep or carries one (see the wolf's states).
-constexpr int kWolfChasing = 3, kWolfCarrying = 4;
 // A shepherd that has moved less than this in kStuckTime seconds while it should walk is stuck.
 constexpr float kStuckDistance = 0.3f;
 constexpr double kStuckTime = 2.0;
@@ -74,7 +74,8 @@ struct View {
         int room;
     };
     std::vector<Pen> pens; // not yet full
-    std::vector<eng::Behaviour*> wolves, barns;
+    std::vector<Wolf*> wolves;
+    std::vector<BarnManager*> barns;
     std::vector<Boat*> boats;
     std::vector<Sheep*> riding; // seated on a vehicle
     VictoryManager* victory = nullptr;
@@ -324,10 +325,10 @@ private:
                     v.victory = vm;
                 } else if (auto* boat = dynamic_cast<Boat*>(b)) {
                     v.boats.push_back(boat);
-                } else if (b->typeName() == "Wolf") {
-                    v.wolves.push_back(b);
-                } else if (b->typeName() == "BarnManager") {
-                    v.barns.push_back(b);
+                } else if (auto* w = dynamic_cast<Wolf*>(b)) {
+                    v.wolves.push_back(w);
+                } else if (auto* barn = dynamic_cast<BarnManager*>(b)) {
+                    v.barns.push_back(barn);
                 }
             }
         });
@@ -347,19 +348,13 @@ private:
         return v;
     }
 
-    static int intField(const eng::Behaviour& b, const char* name) {
-        eng::Json j = eng::getField(b, name);
-        return j.is_number_integer() ? j.get<int>() : 0;
-    }
-
     void act(eng::Engine& engine, View& v, double now) {
         if (!v.shepherd) return;
         const Vec3 me = v.shepherd->object().position();
 
         // A wolf after a sheep is tapped away as soon as it is in view.
-        for (eng::Behaviour* w : v.wolves) {
-            int st = intField(*w, "_st");
-            if (st != kWolfChasing && st != kWolfCarrying) continue;
+        for (Wolf* w : v.wolves) {
+            if (w->_st != Wolf::Status::GoTakeASheep && w->_st != Wolf::Status::RunAwayWithSheep) continue;
             if (auto p = onScreen(engine, w->object().position() + Vec3(0, 0.5f, 0)))
                 return tap(engine, *p, now);
         }
@@ -373,11 +368,11 @@ private:
 
         // Too few sheep outside for the pens: let the barn's out.
         int barnSheep = 0;
-        for (eng::Behaviour* b : v.barns)
-            barnSheep += intField(*b, "nbSheep");
+        for (BarnManager* b : v.barns)
+            barnSheep += b->nbSheep;
         if (barnSheep > 0 && int(v.free.size()) + chain < room) {
-            for (eng::Behaviour* b : v.barns) {
-                if (intField(*b, "nbSheep") <= 0) continue;
+            for (BarnManager* b : v.barns) {
+                if (b->nbSheep <= 0) continue;
                 if (auto p = onScreen(engine, b->object().position() + Vec3(0, 1, 0));
                     p && flat(me, b->object().position()) < 6)
                     return tap(engine, *p, now);
