@@ -70,7 +70,6 @@ struct View {
     int following = 0, heading = 0; // in the chain; walking into a pen
     struct Pen {
         EnclosManager* pen;
-        Vec3 entrance;
         int room;
     };
     std::vector<Pen> pens; // not yet full
@@ -319,8 +318,7 @@ private:
                     if (s->st() == Sheep::Statut::GoToEnclos) ++v.heading;
                     if (s->st() == Sheep::Statut::Vehicule) v.riding.push_back(s);
                 } else if (auto* p = dynamic_cast<EnclosManager*>(b)) {
-                    if (p->nbSheep < p->max)
-                        v.pens.push_back({p, p->object().position(), p->max - p->nbSheep});
+                    if (p->nbSheep < p->max) v.pens.push_back({p, p->max - p->nbSheep});
                 } else if (auto* vm = dynamic_cast<VictoryManager*>(b)) {
                     v.victory = vm;
                 } else if (auto* boat = dynamic_cast<Boat*>(b)) {
@@ -332,20 +330,24 @@ private:
                 }
             }
         });
-        // A pen's way in is the send-to zone whose destination lies nearest to it.
-        for (auto& p : v.pens) {
-            float best = std::numeric_limits<float>::max();
-            scene.forEachObject([&](eng::SceneObject& o) {
-                if (!o.activeInHierarchy()) return;
-                for (SheepGoToTarget* g : o.getComponents<SheepGoToTarget>()) {
-                    eng::SceneObject* t = g->targetPosition.get();
-                    if (!t) continue;
-                    float d = flat(t->position(), p.pen->object().position());
-                    if (d < best) best = d, p.entrance = o.position();
-                }
-            });
-        }
         return v;
+    }
+
+    // A pen's way in: the send-to zone whose destination lies nearest to it (the pen itself without
+    // one). Looked for when the shepherd heads there, not every frame for every pen.
+    static Vec3 entranceOf(const eng::Scene& scene, const EnclosManager& pen) {
+        Vec3 entrance = pen.object().position();
+        float best = std::numeric_limits<float>::max();
+        scene.forEachObject([&](eng::SceneObject& o) {
+            if (!o.activeInHierarchy()) return;
+            for (SheepGoToTarget* g : o.getComponents<SheepGoToTarget>()) {
+                eng::SceneObject* t = g->targetPosition.get();
+                if (!t) continue;
+                float d = flat(t->position(), pen.object().position());
+                if (d < best) best = d, entrance = o.position();
+            }
+        });
+        return entrance;
     }
 
     void act(eng::Engine& engine, View& v, double now) {
@@ -413,7 +415,7 @@ private:
             const View::Pen* pen = &v.pens.front();
             for (auto& p : v.pens)
                 if (p.room > pen->room) pen = &p;
-            return walkTo(engine, v, pen->entrance + Vec3(0, 0, 0.6f), now);
+            return walkTo(engine, v, entranceOf(*engine.scene(), *pen->pen) + Vec3(0, 0, 0.6f), now);
         }
         if (!v.free.empty()) {
             Sheep* nearest = v.free.front();
