@@ -220,10 +220,9 @@ private:
         return finished;
     }
 
+    // `o` is `root` or lies below it.
     static bool isBelow(const eng::SceneObject& o, const eng::SceneObject& root) {
-        for (const eng::SceneObject* p = &o; p; p = p->parent())
-            if (p == &root) return true;
-        return false;
+        return &o == &root || o.isDescendantOf(&root);
     }
 
     struct Launch {
