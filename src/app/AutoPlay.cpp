@@ -103,15 +103,18 @@ public:
         }
         if (now >= o_.run.seconds) return false;
         if (o_.allLevels) return wholeGame(engine, now);
-        View v = look(engine);
-        if (v.victory && v.victory->target && v.victory->target->activeInHierarchy()) {
+        const VictoryManager* victory = victoryOf(engine);
+        if (victory && victory->target && victory->target->activeInHierarchy()) {
             won_ = true;
             wonAt_ = now;
             if (o_.linger <= 0) return false;
             recorder_->frame(dt);
             return true;
         }
-        if (!release_ && now >= nextTap_) act(engine, v, now);
+        if (!release_ && now >= nextTap_) {
+            View v = look(engine);
+            act(engine, v, now);
+        }
         recorder_->frame(dt);
         return true;
     }
@@ -156,18 +159,18 @@ private:
             recorder_->frame(dt_);
             return true;
         }
-        View v = look(engine);
         const bool ready = !release_ && now >= nextTap_;
-        if (v.victory) {
-            if (v.victory->target && v.victory->target->activeInHierarchy()) {
+        if (const VictoryManager* victory = victoryOf(engine)) {
+            if (victory->target && victory->target->activeInHierarchy()) {
                 if (!levelDone_) {
                     levelDone_ = true;
                     wins_.push_back({scene.name(), now});
                     nextTap_ = now + kLookFirst;
                 } else if (ready) {
-                    leaveVictory(engine, *v.victory, now);
+                    leaveVictory(engine, *victory, now);
                 }
             } else if (ready) {
+                View v = look(engine);
                 act(engine, v, now);
             }
         } else if (ready) {
@@ -300,6 +303,22 @@ private:
         return true;
     }
 
+    // The level's victory, looked for in the scene only until found: the handle lets go of it with its
+    // scene, so every frame need not search the whole scene for it.
+    const VictoryManager* victoryOf(eng::Engine& engine) {
+        VictoryManager* v = victory_.get();
+        if (v && &v->scene() == engine.scene() && v->object().activeInHierarchy() && v->isActiveAndEnabled())
+            return v;
+        victory_ = nullptr;
+        engine.scene()->forEachObject([&](eng::SceneObject& o) {
+            if (!o.activeInHierarchy()) return;
+            for (VictoryManager* m : o.getComponents<VictoryManager>())
+                if (m->isActiveAndEnabled()) victory_ = m;
+        });
+        return victory_.get();
+    }
+
+    // What the player sees, looked at when a tap is due.
     View look(eng::Engine& engine) {
         View v;
         eng::Scene& scene = *engine.scene();
@@ -642,6 +661,7 @@ private:
         double at;
     };
     std::vector<Win> wins_;
+    eng::Ref<VictoryManager> victory_;
 };
 
 } // namespace
