@@ -62,6 +62,14 @@ bool isFree(const Sheep& s) {
     return st == S::Waiting || st == S::Pasture || st == S::RunAway || st == S::Eating;
 }
 
+// The one of `sheep` (not empty) nearest to `me`, across the ground.
+Sheep* nearestTo(const std::vector<Sheep*>& sheep, const Vec3& me) {
+    Sheep* nearest = sheep.front();
+    for (Sheep* s : sheep)
+        if (flat(s->object().position(), me) < flat(nearest->object().position(), me)) nearest = s;
+    return nearest;
+}
+
 // What the player sees of the level this frame.
 struct View {
     MoveCharacterOnClick* shepherd = nullptr;
@@ -73,6 +81,12 @@ struct View {
         int room;
     };
     std::vector<Pen> pens; // not yet full
+    int placesLeft() const {
+        int n = 0;
+        for (auto& p : pens)
+            n += p.room;
+        return n;
+    }
     std::vector<Wolf*> wolves;
     std::vector<BarnManager*> barns;
     std::vector<Boat*> boats;
@@ -130,10 +144,7 @@ public:
                       << " s of game time; input saved to " << file << "\n";
             return 0;
         }
-        View v = engine.scene() ? look(engine) : View{};
-        int left = 0;
-        for (auto& p : v.pens)
-            left += p.room;
+        const int left = engine.scene() ? look(engine).placesLeft() : 0;
         std::cout << "not won " << o_.run.scene << " within " << o_.run.seconds << " s of game time (" << left
                   << " places left in the pens); input saved to " << file << " (replay: woolvale run --input "
                   << file << ")\n";
@@ -201,10 +212,7 @@ private:
         std::string where = engine.scene() ? engine.scene()->name() : "no scene";
         if (engine.scene() && !levelDone_) {
             View v = look(engine);
-            int left = 0;
-            for (auto& p : v.pens)
-                left += p.room;
-            if (v.victory) where += " (" + std::to_string(left) + " places left in the pens)";
+            if (v.victory) where += " (" + std::to_string(v.placesLeft()) + " places left in the pens)";
         }
         std::cout << "not finished the game from " << o_.run.scene << " within " << o_.run.seconds
                   << " s of game time: won " << won.str() << "; levels recorded won: " << record.str()
@@ -379,10 +387,7 @@ private:
                 return tap(engine, *p, now);
         }
 
-        int room = 0;
-        for (auto& p : v.pens)
-            room += p.room;
-        room = std::max(0, room - v.heading);
+        const int room = std::max(0, v.placesLeft() - v.heading);
         const int chain = v.whistle ? v.whistle->currentSheepAttach : v.following;
         const int places = v.whistle ? int(v.whistle->hotSpots.size()) : 8;
 
@@ -415,10 +420,7 @@ private:
         }
         v.riding = ferried;
         if (!stranded.empty() && !v.pens.empty() && room > 0) {
-            Sheep* nearest = stranded.front();
-            for (Sheep* s : stranded)
-                if (flat(s->object().position(), me) < flat(nearest->object().position(), me)) nearest = s;
-            const Vec3 at = nearest->object().position();
+            const Vec3 at = nearestTo(stranded, me)->object().position();
             if (auto p = onScreen(engine, at + Vec3(0, 0.4f, 0)); p && flat(me, at) < 5)
                 return tap(engine, *p, now);
             return walkTo(engine, v, at, now);
@@ -436,10 +438,7 @@ private:
             return walkTo(engine, v, entranceOf(*engine.scene(), *pen->pen) + Vec3(0, 0, 0.6f), now);
         }
         if (!v.free.empty()) {
-            Sheep* nearest = v.free.front();
-            for (Sheep* s : v.free)
-                if (flat(s->object().position(), me) < flat(nearest->object().position(), me)) nearest = s;
-            return walkTo(engine, v, nearest->object().position(), now);
+            return walkTo(engine, v, nearestTo(v.free, me)->object().position(), now);
         }
         nextTap_ = now + kTapEvery;
     }
@@ -524,10 +523,7 @@ private:
         }
         const int load = std::max(1, std::min({room, places, int(far.size()) + chain}));
         if (room > 0 && chain < load && !far.empty()) {
-            Sheep* nearest = far.front();
-            for (Sheep* s : far)
-                if (flat(s->object().position(), me) < flat(nearest->object().position(), me)) nearest = s;
-            return walkTo(engine, v, nearest->object().position(), now), true;
+            return walkTo(engine, v, nearestTo(far, me)->object().position(), now), true;
         }
         if (chain > 0 && room > 0) {
             // Into the boarding zone on this bank: the chain walks in after the shepherd.
