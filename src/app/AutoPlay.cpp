@@ -10,8 +10,10 @@
 #include "engine/ui/ScreenUi.h"
 #include "game/actors/Boat.h"
 #include "game/actors/Vehicule.h"
+#include "game/actors/Wolf.h"
 #include "game/leader/MoveCharacterOnClick.h"
 #include "game/leader/Whistle.h"
+#include "game/level/BarnManager.h"
 #include "game/level/CheckLevelFinished.h"
 #include "game/level/EnclosManager.h"
 #include "game/level/IsGameFinish.h"
@@ -42,8 +44,6 @@ constexpr double kTapEvery = 0.35;
 constexpr int kHoldFrames = 2;
 // A tap closer than this to a sheep could hit the sheep instead of the floor.
 constexpr float kClearOfSheep = 0.8f;
-// Wolf states in which it is after a sheep or carries one (see the wolf's states).
-constexpr int kWolfChasing = 3, kWolfCarrying = 4;
 // A shepherd that has moved less than this in kStuckTime seconds while it should walk is stuck.
 constexpr float kStuckDistance = 0.3f;
 constexpr double kStuckTime = 2.0;
@@ -62,6 +62,14 @@ bool isFree(const Sheep& s) {
     return st == S::Waiting || st == S::Pasture || st == S::RunAway || st == S::Eating;
 }
 
+// The one of `sheep` (not empty) nearest to `me`, across the ground.
+Sheep* nearestTo(const std::vector<Sheep*>& sheep, const Vec3& me) {
+    Sheep* nearest = sheep.front();
+    for (Sheep* s : sheep)
+        if (flat(s->object().position(), me) < flat(nearest->object().position(), me)) nearest = s;
+    return nearest;
+}
+
 // What the player sees of the level this frame.
 struct View {
     MoveCharacterOnClick* shepherd = nullptr;
@@ -70,11 +78,17 @@ struct View {
     int following = 0, heading = 0; // in the chain; walking into a pen
     struct Pen {
         EnclosManager* pen;
-        Vec3 entrance;
         int room;
     };
     std::vector<Pen> pens; // not yet full
-    std::vector<eng::Behaviour*> wolves, barns;
+    int placesLeft() const {
+        int n = 0;
+        for (auto& p : pens)
+            n += p.room;
+        return n;
+    }
+    std::vector<Wolf*> wolves;
+    std::vector<BarnManager*> barns;
     std::vector<Boat*> boats;
     std::vector<Sheep*> riding; // seated on a vehicle
     VictoryManager* victory = nullptr;
@@ -103,15 +117,18 @@ public:
         }
         if (now >= o_.run.seconds) return false;
         if (o_.allLevels) return wholeGame(engine, now);
-        View v = look(engine);
-        if (v.victory && v.victory->target && v.victory->target->activeInHierarchy()) {
+        const VictoryManager* victory = victoryOf(engine);
+        if (victory && victory->target && victory->target->activeInHierarchy()) {
             won_ = true;
             wonAt_ = now;
             if (o_.linger <= 0) return false;
             recorder_->frame(dt);
             return true;
         }
-        if (!release_ && now >= nextTap_) act(engine, v, now);
+        if (!release_ && now >= nextTap_) {
+            View v = look(engine);
+            act(engine, v, now);
+        }
         recorder_->frame(dt);
         return true;
     }
@@ -127,10 +144,7 @@ public:
                       << " s of game time; input saved to " << file << "\n";
             return 0;
         }
-        View v = engine.scene() ? look(engine) : View{};
-        int left = 0;
-        for (auto& p : v.pens)
-            left += p.room;
+        const int left = engine.scene() ? look(engine).placesLeft() : 0;
         std::cout << "not won " << o_.run.scene << " within " << o_.run.seconds << " s of game time (" << left
                   << " places left in the pens); input saved to " << file << " (replay: woolvale run --input "
                   << file << ")\n";
@@ -156,18 +170,18 @@ private:
             recorder_->frame(dt_);
             return true;
         }
-        View v = look(engine);
         const bool ready = !release_ && now >= nextTap_;
-        if (v.victory) {
-            if (v.victory->target && v.victory->target->activeInHierarchy()) {
+        if (const VictoryManager* victory = victoryOf(engine)) {
+            if (victory->target && victory->target->activeInHierarchy()) {
                 if (!levelDone_) {
                     levelDone_ = true;
                     wins_.push_back({scene.name(), now});
                     nextTap_ = now + kLookFirst;
                 } else if (ready) {
-                    leaveVictory(engine, *v.victory, now);
+                    leaveVictory(engine, *victory, now);
                 }
             } else if (ready) {
+                View v = look(engine);
                 act(engine, v, now);
             }
         } else if (ready) {
@@ -198,10 +212,7 @@ private:
         std::string where = engine.scene() ? engine.scene()->name() : "no scene";
         if (engine.scene() && !levelDone_) {
             View v = look(engine);
-            int left = 0;
-            for (auto& p : v.pens)
-                left += p.room;
-            if (v.victory) where += " (" + std::to_string(left) + " places left in the pens)";
+            if (v.victory) where += " (" + std::to_string(v.placesLeft()) + " places left in the pens)";
         }
         std::cout << "not finished the game from " << o_.run.scene << " within " << o_.run.seconds
                   << " s of game time: won " << won.str() << "; levels recorded won: " << record.str()
@@ -220,10 +231,9 @@ private:
         return finished;
     }
 
+    // `o` is `root` or lies below it.
     static bool isBelow(const eng::SceneObject& o, const eng::SceneObject& root) {
-        for (const eng::SceneObject* p = &o; p; p = p->parent())
-            if (p == &root) return true;
-        return false;
+        return &o == &root || o.isDescendantOf(&root);
     }
 
     struct Launch {
@@ -301,6 +311,22 @@ private:
         return true;
     }
 
+    // The level's victory, looked for in the scene only until found: the handle lets go of it with its
+    // scene, so every frame need not search the whole scene for it.
+    const VictoryManager* victoryOf(eng::Engine& engine) {
+        VictoryManager* v = victory_.get();
+        if (v && &v->scene() == engine.scene() && v->object().activeInHierarchy() && v->isActiveAndEnabled())
+            return v;
+        victory_ = nullptr;
+        engine.scene()->forEachObject([&](eng::SceneObject& o) {
+            if (!o.activeInHierarchy()) return;
+            for (VictoryManager* m : o.getComponents<VictoryManager>())
+                if (m->isActiveAndEnabled()) victory_ = m;
+        });
+        return victory_.get();
+    }
+
+    // What the player sees, looked at when a tap is due.
     View look(eng::Engine& engine) {
         View v;
         eng::Scene& scene = *engine.scene();
@@ -318,38 +344,36 @@ private:
                     if (s->st() == Sheep::Statut::GoToEnclos) ++v.heading;
                     if (s->st() == Sheep::Statut::Vehicule) v.riding.push_back(s);
                 } else if (auto* p = dynamic_cast<EnclosManager*>(b)) {
-                    if (p->nbSheep < p->max)
-                        v.pens.push_back({p, p->object().position(), p->max - p->nbSheep});
+                    if (p->nbSheep < p->max) v.pens.push_back({p, p->max - p->nbSheep});
                 } else if (auto* vm = dynamic_cast<VictoryManager*>(b)) {
                     v.victory = vm;
                 } else if (auto* boat = dynamic_cast<Boat*>(b)) {
                     v.boats.push_back(boat);
-                } else if (b->typeName() == "Wolf") {
-                    v.wolves.push_back(b);
-                } else if (b->typeName() == "BarnManager") {
-                    v.barns.push_back(b);
+                } else if (auto* w = dynamic_cast<Wolf*>(b)) {
+                    v.wolves.push_back(w);
+                } else if (auto* barn = dynamic_cast<BarnManager*>(b)) {
+                    v.barns.push_back(barn);
                 }
             }
         });
-        // A pen's way in is the send-to zone whose destination lies nearest to it.
-        for (auto& p : v.pens) {
-            float best = std::numeric_limits<float>::max();
-            scene.forEachObject([&](eng::SceneObject& o) {
-                if (!o.activeInHierarchy()) return;
-                for (SheepGoToTarget* g : o.getComponents<SheepGoToTarget>()) {
-                    eng::SceneObject* t = g->targetPosition.get();
-                    if (!t) continue;
-                    float d = flat(t->position(), p.pen->object().position());
-                    if (d < best) best = d, p.entrance = o.position();
-                }
-            });
-        }
         return v;
     }
 
-    static int intField(const eng::Behaviour& b, const char* name) {
-        eng::Json j = eng::getField(b, name);
-        return j.is_number_integer() ? j.get<int>() : 0;
+    // A pen's way in: the send-to zone whose destination lies nearest to it (the pen itself without
+    // one). Looked for when the shepherd heads there, not every frame for every pen.
+    static Vec3 entranceOf(const eng::Scene& scene, const EnclosManager& pen) {
+        Vec3 entrance = pen.object().position();
+        float best = std::numeric_limits<float>::max();
+        scene.forEachObject([&](eng::SceneObject& o) {
+            if (!o.activeInHierarchy()) return;
+            for (SheepGoToTarget* g : o.getComponents<SheepGoToTarget>()) {
+                eng::SceneObject* t = g->targetPosition.get();
+                if (!t) continue;
+                float d = flat(t->position(), pen.object().position());
+                if (d < best) best = d, entrance = o.position();
+            }
+        });
+        return entrance;
     }
 
     void act(eng::Engine& engine, View& v, double now) {
@@ -357,27 +381,23 @@ private:
         const Vec3 me = v.shepherd->object().position();
 
         // A wolf after a sheep is tapped away as soon as it is in view.
-        for (eng::Behaviour* w : v.wolves) {
-            int st = intField(*w, "_st");
-            if (st != kWolfChasing && st != kWolfCarrying) continue;
+        for (Wolf* w : v.wolves) {
+            if (w->_st != Wolf::Status::GoTakeASheep && w->_st != Wolf::Status::RunAwayWithSheep) continue;
             if (auto p = onScreen(engine, w->object().position() + Vec3(0, 0.5f, 0)))
                 return tap(engine, *p, now);
         }
 
-        int room = 0;
-        for (auto& p : v.pens)
-            room += p.room;
-        room = std::max(0, room - v.heading);
+        const int room = std::max(0, v.placesLeft() - v.heading);
         const int chain = v.whistle ? v.whistle->currentSheepAttach : v.following;
         const int places = v.whistle ? int(v.whistle->hotSpots.size()) : 8;
 
         // Too few sheep outside for the pens: let the barn's out.
         int barnSheep = 0;
-        for (eng::Behaviour* b : v.barns)
-            barnSheep += intField(*b, "nbSheep");
+        for (BarnManager* b : v.barns)
+            barnSheep += b->nbSheep;
         if (barnSheep > 0 && int(v.free.size()) + chain < room) {
-            for (eng::Behaviour* b : v.barns) {
-                if (intField(*b, "nbSheep") <= 0) continue;
+            for (BarnManager* b : v.barns) {
+                if (b->nbSheep <= 0) continue;
                 if (auto p = onScreen(engine, b->object().position() + Vec3(0, 1, 0));
                     p && flat(me, b->object().position()) < 6)
                     return tap(engine, *p, now);
@@ -400,10 +420,7 @@ private:
         }
         v.riding = ferried;
         if (!stranded.empty() && !v.pens.empty() && room > 0) {
-            Sheep* nearest = stranded.front();
-            for (Sheep* s : stranded)
-                if (flat(s->object().position(), me) < flat(nearest->object().position(), me)) nearest = s;
-            const Vec3 at = nearest->object().position();
+            const Vec3 at = nearestTo(stranded, me)->object().position();
             if (auto p = onScreen(engine, at + Vec3(0, 0.4f, 0)); p && flat(me, at) < 5)
                 return tap(engine, *p, now);
             return walkTo(engine, v, at, now);
@@ -418,13 +435,10 @@ private:
             const View::Pen* pen = &v.pens.front();
             for (auto& p : v.pens)
                 if (p.room > pen->room) pen = &p;
-            return walkTo(engine, v, pen->entrance + Vec3(0, 0, 0.6f), now);
+            return walkTo(engine, v, entranceOf(*engine.scene(), *pen->pen) + Vec3(0, 0, 0.6f), now);
         }
         if (!v.free.empty()) {
-            Sheep* nearest = v.free.front();
-            for (Sheep* s : v.free)
-                if (flat(s->object().position(), me) < flat(nearest->object().position(), me)) nearest = s;
-            return walkTo(engine, v, nearest->object().position(), now);
+            return walkTo(engine, v, nearestTo(v.free, me)->object().position(), now);
         }
         nextTap_ = now + kTapEvery;
     }
@@ -509,10 +523,7 @@ private:
         }
         const int load = std::max(1, std::min({room, places, int(far.size()) + chain}));
         if (room > 0 && chain < load && !far.empty()) {
-            Sheep* nearest = far.front();
-            for (Sheep* s : far)
-                if (flat(s->object().position(), me) < flat(nearest->object().position(), me)) nearest = s;
-            return walkTo(engine, v, nearest->object().position(), now), true;
+            return walkTo(engine, v, nearestTo(far, me)->object().position(), now), true;
         }
         if (chain > 0 && room > 0) {
             // Into the boarding zone on this bank: the chain walks in after the shepherd.
@@ -646,6 +657,7 @@ private:
         double at;
     };
     std::vector<Win> wins_;
+    eng::Ref<VictoryManager> victory_;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/Registry.h"
 #include "engine/nav/NavigationWorld.h"
 #include "game/leader/MoveCharacterOnClick.h"
+#include "game/level/BarnManager.h"
 #include "game/level/EnclosManager.h"
 #include "game/level/LaunchLevel.h"
 #include "game/level/WaitFormBack.h"
@@ -28,10 +29,7 @@ constexpr float kMeshSearch = 5.0f;
 
 // Whether a barn holds this object (its sheep sit under its display spots).
 bool inBarn(const eng::SceneObject& o) {
-    for (const eng::SceneObject* p = o.parent(); p; p = p->parent())
-        for (auto& b : p->behaviours())
-            if (b->typeName() == "BarnManager") return true;
-    return false;
+    return o.parent() && o.parent()->getComponentInParent<BarnManager>();
 }
 
 std::string fmt(float v) {
@@ -136,10 +134,7 @@ private:
             if (auto* s = dynamic_cast<Sheep*>(b); s && s->object().activeInHierarchy() &&
                                                    !inBarn(s->object()) && s->st() != Sheep::Statut::Enclos)
                 ++flock;
-            if (b->typeName() == "BarnManager") {
-                eng::Json n = eng::getField(*b, "nbSheep");
-                if (n.is_number_integer()) barns += n.get<int>();
-            }
+            if (auto* barn = dynamic_cast<BarnManager*>(b)) barns += barn->nbSheep;
         }
         const int reach = flock + barns;
         int needed = 0;

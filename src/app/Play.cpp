@@ -22,7 +22,6 @@ constexpr double kLongestFrame = 0.1;
 // Without the screen's refresh to wait for, frames are held to this rate.
 constexpr double kFrameCap = 1.0 / 60.0;
 
-// Without a display: runs the scene for a few seconds at a fixed frame time and prints its log.
 // Saves the session's input when the play ends.
 struct Recording {
     const PlayOptions& o;
@@ -43,6 +42,7 @@ struct Recording {
     }
 };
 
+// Without a display: runs the scene for a few seconds at a fixed frame time and prints its log.
 int playHeadless(eng::Engine& engine, const PlayOptions& o) {
     std::string err = engine.loadSceneNow(o.scene);
     if (!err.empty()) return std::cerr << err << "\n", 2;

@@ -145,12 +145,8 @@ int runSession(eng::Engine& engine, const RunOptions& o, FrameDriver& driver) {
         // Downloads finish between frames, however fast the frames run, so a run stays repeatable. One
         // that takes longer than kDownloadWait (a stalled server) stops holding the frames: the run goes
         // on, and waits again once nothing is in flight.
-        if (auto* downloads = engine.service<eng::Downloads>()) {
-            if (!downloadsStalled)
-                downloadsStalled = !downloads->settle(kDownloadWait);
-            else
-                downloadsStalled = !downloads->settle(0);
-        }
+        if (auto* downloads = engine.service<eng::Downloads>())
+            downloadsStalled = !downloads->settle(downloadsStalled ? 0 : kDownloadWait);
         double now = engine.time().gameTime;
         while (nextDump < o.dumpAt.size() && now + 1e-9 >= o.dumpAt[nextDump]) {
             dumps.push_back(eng::dumpScene(*engine.scene(), now));

@@ -125,6 +125,31 @@ struct LevelRun {
         second = ::play(level + "-second", script, victory + 6, {victory + 2.5, victory + 6});
         if (second.status == 0 && second.dumps.size() == 2) won = second.dumps[0], menu = second.dumps[1];
     }
+
+    // Both runs went through: the first loaded the level and saw its victory, the second replayed it
+    // to the victory screen. Call through ASSERT_NO_FATAL_FAILURE.
+    void reachedVictory(const std::string& level) const {
+        ASSERT_EQ(first.status, 0) << first.output;
+        ASSERT_EQ(first.dumps[0]["scene"], level);
+        ASSERT_GT(victory, 0) << "no victory; the log:\n" << first.log;
+        ASSERT_EQ(second.status, 0) << second.output;
+        ASSERT_EQ(won["scene"], level);
+    }
+
+    // The home button led to the menu, which shows and celebrates level `n` won. Call through
+    // ASSERT_NO_FATAL_FAILURE.
+    void menuShowsWon(int n) const {
+        ASSERT_EQ(second.status, 0) << second.output;
+        ASSERT_EQ(menu["scene"], "menu");
+        const std::string level = "Menu/Levels/Level" + std::to_string(n);
+        EXPECT_TRUE(shown(menu, level + "/Won"));
+        EXPECT_TRUE(shown(menu, level + "/Celebration"));
+    }
+
+    void logsHaveNoErrors() const {
+        for (const std::string* log : {&first.log, &second.log})
+            EXPECT_EQ(log->find(" error "), std::string::npos) << *log;
+    }
 };
 
 test::PlayScript startFromMenu(const float (&button)[2], float x, float z) {
@@ -200,10 +225,7 @@ TEST_F(Level1Play, TheWholeFlockIsLedThroughTheGateIntoThePenAndTheVictoryShows)
 }
 
 TEST_F(Level1Play, TheVictoryHomeButtonLeadsToAMenuThatShowsAndCelebratesTheWin) {
-    ASSERT_EQ(run.second.status, 0) << run.second.output;
-    ASSERT_EQ(run.menu["scene"], "menu");
-    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level1/Won"));
-    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level1/Celebration"));
+    ASSERT_NO_FATAL_FAILURE(run.menuShowsWon(1));
     for (int i = 2; i <= 5; ++i)
         EXPECT_FALSE(shown(run.menu, "Menu/Levels/Level" + std::to_string(i) + "/Won")) << i;
     EXPECT_FALSE(shown(run.menu, "Menu/Levels/Level2/Celebration"));
@@ -212,8 +234,7 @@ TEST_F(Level1Play, TheVictoryHomeButtonLeadsToAMenuThatShowsAndCelebratesTheWin)
 }
 
 TEST_F(Level1Play, NothingGoesWrongOnTheWay) {
-    for (const std::string* log : {&run.first.log, &run.second.log})
-        EXPECT_EQ(log->find(" error "), std::string::npos) << *log;
+    run.logsHaveNoErrors();
 }
 
 // --- level 2: two pens of six on either side of a river, mud on its banks, a shepherd on each bank ---
@@ -257,11 +278,7 @@ protected:
 };
 
 TEST_F(Level2Play, BothPensFillAcrossTheRiverAndTheSecondBringsTheVictory) {
-    ASSERT_EQ(run.first.status, 0) << run.first.output;
-    ASSERT_EQ(run.first.dumps[0]["scene"], "level2");
-    ASSERT_GT(run.victory, 0) << "no victory; the log:\n" << run.first.log;
-    ASSERT_EQ(run.second.status, 0) << run.second.output;
-    ASSERT_EQ(run.won["scene"], "level2");
+    ASSERT_NO_FATAL_FAILURE(run.reachedVictory("level2"));
     const auto sheep = flock(run.won);
     ASSERT_EQ(sheep.size(), 12u);
     for (const char* pen : {"WestPen", "EastPen"}) {
@@ -284,17 +301,13 @@ TEST_F(Level2Play, BothPensFillAcrossTheRiverAndTheSecondBringsTheVictory) {
 }
 
 TEST_F(Level2Play, TheMenuAfterwardsShowsOnlyTheSecondLevelWon) {
-    ASSERT_EQ(run.second.status, 0) << run.second.output;
-    ASSERT_EQ(run.menu["scene"], "menu");
-    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level2/Won"));
-    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level2/Celebration"));
+    ASSERT_NO_FATAL_FAILURE(run.menuShowsWon(2));
     EXPECT_FALSE(shown(run.menu, "Menu/Levels/Level1/Won")) << "a new run of the game has won nothing else";
     EXPECT_FALSE(shown(run.menu, "Menu/Levels/Level1/Celebration"));
 }
 
 TEST_F(Level2Play, NothingGoesWrongOnTheWay) {
-    for (const std::string* log : {&run.first.log, &run.second.log})
-        EXPECT_EQ(log->find(" error "), std::string::npos) << *log;
+    run.logsHaveNoErrors();
 }
 
 // --- level 3: the workshop; paint puddles between two pens of six, a belt into the shearing house ---
@@ -354,11 +367,7 @@ protected:
 };
 
 TEST_F(Level3Play, SheepAreDyedShornAndLedIntoBothPensAndTheVictoryShows) {
-    ASSERT_EQ(run.first.status, 0) << run.first.output;
-    ASSERT_EQ(run.first.dumps[0]["scene"], "level3");
-    ASSERT_GT(run.victory, 0) << "no victory; the log:\n" << run.first.log;
-    ASSERT_EQ(run.second.status, 0) << run.second.output;
-    ASSERT_EQ(run.won["scene"], "level3");
+    ASSERT_NO_FATAL_FAILURE(run.reachedVictory("level3"));
     const auto sheep = flock(run.won);
     ASSERT_EQ(sheep.size(), 12u);
     for (const char* pen : {"WestPen", "EastPen"}) {
@@ -380,16 +389,12 @@ TEST_F(Level3Play, SheepAreDyedShornAndLedIntoBothPensAndTheVictoryShows) {
 }
 
 TEST_F(Level3Play, TheMenuAfterwardsShowsTheThirdLevelWon) {
-    ASSERT_EQ(run.second.status, 0) << run.second.output;
-    ASSERT_EQ(run.menu["scene"], "menu");
-    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level3/Won"));
-    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level3/Celebration"));
+    ASSERT_NO_FATAL_FAILURE(run.menuShowsWon(3));
     EXPECT_FALSE(shown(run.menu, "Menu/Levels/Level2/Won"));
 }
 
 TEST_F(Level3Play, NothingGoesWrongOnTheWay) {
-    for (const std::string* log : {&run.first.log, &run.second.log})
-        EXPECT_EQ(log->find(" error "), std::string::npos) << *log;
+    run.logsHaveNoErrors();
 }
 
 // --- level 4: the wolf's wood, a barn whose doors let sheep out, a pen of ten with its gate at z = -1 ---
@@ -438,11 +443,7 @@ protected:
 };
 
 TEST_F(Level4Play, AWolfStealsASheepTheBarnGivesAnotherAndThePenStillFills) {
-    ASSERT_EQ(run.first.status, 0) << run.first.output;
-    ASSERT_EQ(run.first.dumps[0]["scene"], "level4");
-    ASSERT_GT(run.victory, 0) << "no victory; the log:\n" << run.first.log;
-    ASSERT_EQ(run.second.status, 0) << run.second.output;
-    ASSERT_EQ(run.won["scene"], "level4");
+    ASSERT_NO_FATAL_FAILURE(run.reachedVictory("level4"));
     const double stolen = timeOf(run.second.log.substr(0, run.second.log.find("Victory in")), " in Bran.");
     ASSERT_GT(stolen, 0) << "a wolf got away with a sheep and the barn was asked for another";
 
@@ -470,16 +471,12 @@ TEST_F(Level4Play, AWolfStealsASheepTheBarnGivesAnotherAndThePenStillFills) {
 }
 
 TEST_F(Level4Play, TheMenuAfterwardsShowsTheFourthLevelWon) {
-    ASSERT_EQ(run.second.status, 0) << run.second.output;
-    ASSERT_EQ(run.menu["scene"], "menu");
-    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level4/Won"));
-    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level4/Celebration"));
+    ASSERT_NO_FATAL_FAILURE(run.menuShowsWon(4));
     EXPECT_FALSE(shown(run.menu, "Menu/Levels/Level1/Won"));
 }
 
 TEST_F(Level4Play, NothingGoesWrongOnTheWay) {
-    for (const std::string* log : {&run.first.log, &run.second.log})
-        EXPECT_EQ(log->find(" error "), std::string::npos) << *log;
+    run.logsHaveNoErrors();
 }
 
 // --- level 5: the river crossing. The flock starts on the near bank, both pens stand on the far one;
@@ -563,11 +560,7 @@ protected:
 };
 
 TEST_F(Level5Play, TheFlockCrossesTheRiverOnTheFerryAndFillsBothPensOnTheFarBank) {
-    ASSERT_EQ(run.first.status, 0) << run.first.output;
-    ASSERT_EQ(run.first.dumps[0]["scene"], "level5");
-    ASSERT_GT(run.victory, 0) << "no victory; the log:\n" << run.first.log;
-    ASSERT_EQ(run.second.status, 0) << run.second.output;
-    ASSERT_EQ(run.won["scene"], "level5");
+    ASSERT_NO_FATAL_FAILURE(run.reachedVictory("level5"));
     const auto sheep = flock(run.won);
     ASSERT_EQ(sheep.size(), 12u);
     for (const char* pen : {"NearPen", "FarPen"}) {
@@ -587,17 +580,13 @@ TEST_F(Level5Play, TheFlockCrossesTheRiverOnTheFerryAndFillsBothPensOnTheFarBank
 }
 
 TEST_F(Level5Play, TheMenuAfterwardsShowsTheFifthLevelWon) {
-    ASSERT_EQ(run.second.status, 0) << run.second.output;
-    ASSERT_EQ(run.menu["scene"], "menu");
-    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level5/Won"));
-    EXPECT_TRUE(shown(run.menu, "Menu/Levels/Level5/Celebration"));
+    ASSERT_NO_FATAL_FAILURE(run.menuShowsWon(5));
     EXPECT_FALSE(shown(run.menu, "Menu/Levels/Level1/Won"));
     EXPECT_FALSE(shown(run.menu, "Menu/Finished")) << "four levels are still to win";
 }
 
 TEST_F(Level5Play, NothingGoesWrongOnTheWay) {
-    for (const std::string* log : {&run.first.log, &run.second.log})
-        EXPECT_EQ(log->find(" error "), std::string::npos) << *log;
+    run.logsHaveNoErrors();
 }
 
 } // namespace

@@ -32,8 +32,7 @@ double PlayScript::switchShepherd(double t) {
 }
 
 void PlayScript::tapAt(double t, float x, float y, float z) {
-    events_.push_back(event(t, "press", "world", {x, y, z}));
-    events_.push_back(event(t + tapTime, "release", "world", {x, y, z}));
+    tapWorld(t, x, z, y);
 }
 
 double PlayScript::walk(double t, const Route& route) {
