@@ -211,6 +211,7 @@ private:
             if (args[i].empty()) args[i] = "argument " + std::to_string(i + 1);
         OperationInfo info{name, arity, {}};
         info.call = [invoke, args = std::move(args)](Behaviour& b, const Value& v) -> std::string {
+            (void)invoke; // not called where a message can never supply every argument
             if constexpr (arity == 0) {
                 detail::run(b, [&] { return invoke(b); });
                 return {};
@@ -218,7 +219,6 @@ private:
                 using A0 = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
                 if (!hasValue(v)) return "missing argument " + args[0];
                 if constexpr (!detail::messageArg<A0>) {
-                    (void)invoke; // never called: no message can carry this argument
                     return args[0] + " cannot be given by a message";
                 } else {
                     A0 arg{};
