@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 namespace {
@@ -326,6 +327,31 @@ TEST_F(ShippedLevels, AFullPenBarsItsGateAndShoosAwayASheepThatComesTooLate) {
     EXPECT_EQ(at("Pen/Gate/Body/Art").getComponent<eng::SpriteRenderer>()->spriteName(), "gate_closed");
     EXPECT_TRUE(second->AvailableForWhitle()) << "free to be led to another pen";
     EXPECT_LT(second->object().position().z, at("Pen").position().z - 3) << "it ran off, out of the pen";
+}
+
+TEST_F(ShippedLevels, ASheepInTheGatewayWhenThePenFillsIsTurnedOutNotShutIn) {
+    // The second sheep beside or close behind the first (which starts at [-0.3, 0, -0.9]): in the
+    // gateway, some past the gate line, as the first is counted. A sheep shut in a full pen uncounted
+    // can never be led to another pen, and the level could no longer be won.
+    const std::string fixture = test::readFile(test::sourceRoot() / "tests" / "levels" / "full_pen.json");
+    const std::string second = "[0.4, 0, -2.9]";
+    ASSERT_NE(fixture.find(second), std::string::npos);
+    const auto dir = test::tempDir("gateway_pen");
+    for (const char* beside :
+         {"[0.5, 0, -0.9]", "[0.6, 0, -1.0]", "[0.4, 0, -1.1]", "[0.9, 0, -1.2]", "[0.0, 0, -1.3]"}) {
+        SCOPED_TRACE(std::string("second sheep at ") + beside);
+        std::string text = fixture;
+        text.replace(text.find(second), second.size(), beside);
+        const auto file = dir / "pen.json";
+        std::ofstream(file) << text;
+        load(file.string());
+        Sheep* s = at("Flock/Second").getComponent<Sheep>();
+        runFor(4);
+        EXPECT_EQ(at("Pen").getComponent<EnclosManager>()->nbSheep, 1);
+        EXPECT_NE(s->st(), Sheep::Statut::Enclos);
+        EXPECT_LT(s->object().position().z, at("Pen").position().z - 0.5f) << "shut in the full pen";
+        EXPECT_TRUE(s->AvailableForWhitle()) << "free to be led to another pen";
+    }
 }
 
 // The renderer draws sprites of one sorting order farthest first (by view depth): the open gate leaf
