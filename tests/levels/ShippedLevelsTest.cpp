@@ -311,6 +311,37 @@ TEST_F(ShippedLevels, EveryRiderOfTheRiverCrossingIsThrownBackOntoTheField) {
     }
 }
 
+TEST_F(ShippedLevels, ASheepRunningAtTheRiverOfTheCrossingStaysOnItsBankOrOnTheBridge) {
+    // Nobody can walk into the river of level 5: a sheep that ran into it could never be fetched. A
+    // frightened sheep runs straight on, at the banks' walls and off the footbridge's sides.
+    struct Run {
+        const char* what;
+        eng::Vec3 from, danger;
+    };
+    const Run runs[] = {
+        {"west bank, at the river", {-4.2f, 0, 2}, {-6, 0, 2}},
+        {"east bank, at the river", {4.2f, 0, -6}, {6, 0, -6}},
+        {"east bank, slanting", {4.4f, 0, 4}, {6.5f, 0, 6}},
+        {"bridge, south side", {0, 0, 8}, {0.3f, 0, 10}},
+        {"bridge, north side", {-1, 0, 8}, {-1.2f, 0, 6}},
+        {"bridge, slanting north", {2.8f, 0, 8.2f}, {4.2f, 0, 6.8f}},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.what);
+        load("level5");
+        Sheep* s = all<Sheep>().front();
+        s->object().setPosition(r.from + eng::Vec3(0, 0.5f, 0));
+        runFor(0.5);
+        s->Escape(r.danger, true, true);
+        runFor(3);
+        const eng::Vec3 p = s->object().position();
+        // (A sheep that ran onto the ferry rides it: it is seated, not in the water.)
+        const bool inRiver =
+            std::abs(p.x) < 3.5f && (p.z < 7.2f || p.z > 8.8f) && s->st() != Sheep::Statut::Vehicule;
+        EXPECT_FALSE(inRiver) << "ran into the river, to " << p.x << ", " << p.z;
+    }
+}
+
 TEST_F(ShippedLevels, AFullPenBarsItsGateAndShoosAwayASheepThatComesTooLate) {
     // A pen of one and two sheep in its send-to zone, one behind the other.
     load((test::sourceRoot() / "tests" / "levels" / "full_pen.json").string());
