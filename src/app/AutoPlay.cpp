@@ -110,7 +110,9 @@ public:
     bool next(eng::Engine& engine, float& dt, std::string&) override {
         dt = dt_;
         const double now = engine.time().gameTime;
-        if (release_ && --holdLeft_ <= 0) {
+        // A release queued in the frame the run stops at would be saved past the recording's last
+        // frame, and the recording would not replay.
+        if (release_ && !stopsNow(engine, now) && --holdLeft_ <= 0) {
             engine.input().queuePointer(eng::PointerEvent::Release, *release_);
             release_.reset();
         }
@@ -135,6 +137,16 @@ public:
         }
         recorder_->frame(dt);
         return true;
+    }
+
+    // Whether this frame's `next` ends the run (the level or the game won, or the time up).
+    bool stopsNow(eng::Engine& engine, double now) {
+        if (won_) return now >= wonAt_ + o_.linger - 1e-9;
+        if (now >= o_.run.seconds) return true;
+        if (o_.linger > 0 || !engine.scene()) return false;
+        if (o_.allLevels) return gameFinished(*engine.scene());
+        const VictoryManager* victory = victoryOf(engine);
+        return victory && victory->target && victory->target->activeInHierarchy();
     }
 
     int finish(eng::Engine& engine) override {
@@ -510,7 +522,10 @@ private:
         std::vector<Sheep*> near, far; // free sheep on the pens' bank, on the other
         for (Sheep* s : v.free)
             (sameSide(s->object().position(), penSide) ? near : far).push_back(s);
-        if (far.empty() && v.riding.empty()) return false;
+        // A chain on the far bank is a ferry load too, though none of its sheep is free: it is never
+        // led over the bridge, which frightens it off.
+        const bool chainOver = chain > 0 && !sameSide(me, penSide);
+        if (far.empty() && v.riding.empty() && !chainOver) return false;
         const Vec3 at = boat.object().position();
         const bool moored = !boat.isOn;
         const bool boatOnPenSide = sameSide(at, penSide);

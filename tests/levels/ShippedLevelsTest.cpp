@@ -342,6 +342,23 @@ TEST_F(ShippedLevels, ASheepRunningAtTheRiverOfTheCrossingStaysOnItsBankOrOnTheB
     }
 }
 
+TEST_F(ShippedLevels, ASheepFrightenedOnTheFootbridgeRunsOffItOntoABank) {
+    // The zones at the footbridge's ends frighten sheep off it, whichever way they come: one that ran
+    // onto the bridge once bounced between its two ends for good, out of every chain.
+    for (float x : {2.5f, -2.5f, 0.0f}) {
+        SCOPED_TRACE("from x = " + std::to_string(x));
+        load("level5");
+        Sheep* s = all<Sheep>().front();
+        s->object().setPosition({x, 0.5f, 8});
+        runFor(0.5);
+        s->Escape({x > 0 ? 4.6f : -4.6f, 0, 8}, true, true); // as an end's zone would
+        runFor(8);
+        const eng::Vec3 p = s->object().position();
+        EXPECT_GT(std::abs(p.x), 3.8f) << "still on the bridge, at " << p.x << ", " << p.z;
+        EXPECT_NE(s->st(), Sheep::Statut::RunAway) << "still running to and fro";
+    }
+}
+
 TEST_F(ShippedLevels, AFullPenBarsItsGateAndShoosAwayASheepThatComesTooLate) {
     // A pen of one and two sheep in its send-to zone, one behind the other.
     load((test::sourceRoot() / "tests" / "levels" / "full_pen.json").string());
