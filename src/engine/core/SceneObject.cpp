@@ -273,7 +273,10 @@ Behaviour* SceneObject::addBehaviour(std::unique_ptr<Behaviour> b, const ClassIn
     Behaviour* raw = b.get();
     raw->attach(this, info ? info->moments | moments : moments, info);
     behaviours_.push_back(std::move(b));
-    ++scene_->behaviourEpoch_;
+    // The epoch tells physics to look again at who hears touches; a behaviour that hears none (an
+    // effect made at run time) changes nothing there.
+    if (raw->moments() & (kTriggerEnter | kTriggerStay | kTriggerExit | kContactBegin | kContactStay))
+        ++scene_->behaviourEpoch_;
     if (scene_->running() && activeInHierarchy_) {
         scene_->notifyCreated(*raw);
         if (raw->enabled_ && !raw->running_ && activeInHierarchy_ && !raw->destroyed_)
