@@ -35,7 +35,7 @@ bool isPlayerInput(const SDL_Event& e) {
 } // namespace
 
 std::unique_ptr<GameWindow> GameWindow::open(eng::Engine& engine, std::string& error,
-                                             std::optional<eng::Vec2> size) {
+                                             std::optional<eng::Vec2> size, bool vsync) {
     eng::RenderSettings rs;
     error = eng::RenderSettings::read(engine.settings(), rs);
     if (!error.empty()) return nullptr;
@@ -43,6 +43,7 @@ std::unique_ptr<GameWindow> GameWindow::open(eng::Engine& engine, std::string& e
     wo.size = size ? *size : rs.windowSize;
     wo.minAspect = rs.minAspect;
     wo.maxAspect = rs.maxAspect;
+    wo.vsync = vsync;
     std::unique_ptr<GameWindow> gw(new GameWindow(engine));
     gw->window_ = eng::Window::open(wo, error);
     if (!gw->window_) return nullptr;

@@ -26,9 +26,10 @@ constexpr double kFrameCap = 1.0 / 60.0;
 class GameWindow {
 public:
     // Opens the window (at `size` when given, else the settings' size) and its sound; nullptr with `error`
-    // when there is no display or the settings are broken.
+    // when there is no display or the settings are broken. Without `vsync` frames may come faster than
+    // the screen's refresh (a replay sped up).
     static std::unique_ptr<GameWindow> open(eng::Engine& engine, std::string& error,
-                                            std::optional<eng::Vec2> size = std::nullopt);
+                                            std::optional<eng::Vec2> size = std::nullopt, bool vsync = true);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

@@ -103,7 +103,7 @@ int replay(eng::Engine& engine, const PlayOptions& o) {
     std::unique_ptr<FrameDriver> driver = makeReplayDriver(rec);
     std::unique_ptr<GameWindow> gw;
     if (!o.headless) {
-        gw = GameWindow::open(engine, err, rec.screen);
+        gw = GameWindow::open(engine, err, rec.screen, o.speed <= 1);
         if (!gw) std::cerr << "woolvale: " << err << "; replaying headless instead\n";
     }
     int status = 0;

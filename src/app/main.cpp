@@ -188,7 +188,8 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<app::PromoServer> promoServer;
     if (*runCmd && runPromoServer) promoServer = app::PromoServer::startEmbedded(*engine);
-    if (*playCmd) {
+    // A replay (play --input) runs as `run --input` does: no server of its own, links only recorded.
+    if (*playCmd && play.inputFile.empty()) {
         promoServer = app::PromoServer::startEmbedded(*engine);
         // Links leave the game only from a window; a headless play records them like a run.
         bool desktop = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
