@@ -39,6 +39,7 @@ public:
 
     // Reads every waiting event; false once the player has closed the window.
     bool poll();
+    bool closed() const { return closed_; }
     // Keeps the player's pointer and keys from the game (F1 and F11 still work): a replay plays only
     // what it recorded.
     void shutPlayerInput() { playerShut_ = true; }

@@ -113,7 +113,9 @@ int replay(eng::Engine& engine, const PlayOptions& o) {
     } else {
         status = runSession(engine, ro, *driver);
     }
-    if (status == 0)
+    if (gw && gw->closed())
+        std::cout << "stopped replaying " << o.inputFile << ": the window was closed\n";
+    else if (status == 0)
         std::cout << "replayed " << o.inputFile << " (" << rec.frameTimes.size() << " frames of " << rec.scene
                   << ")\n";
     return status;
