@@ -100,7 +100,8 @@ struct View {
 
 class AutoPlayer : public FrameDriver {
 public:
-    AutoPlayer(const AutoPlayOptions& o) : o_(o), dt_(float(1.0 / o.run.fps)), rng_(o.run.seed) {}
+    AutoPlayer(const AutoPlayOptions& o, AutoPlayInput in)
+        : o_(o), in_(std::move(in)), dt_(float(1.0 / o.run.fps)), rng_(o.run.seed) {}
 
     std::string start(eng::Engine& engine) override {
         recorder_ = std::make_unique<eng::InputRecorder>(engine, o_.run.scene, o_.run.seed);
@@ -108,12 +109,13 @@ public:
     }
 
     bool next(eng::Engine& engine, float& dt, std::string&) override {
+        if (in_.framesGiven) dt_ = dt;
         dt = dt_;
         const double now = engine.time().gameTime;
         // A release queued in the frame the run stops at would be saved past the recording's last
         // frame, and the recording would not replay.
         if (release_ && !stopsNow(engine, now) && --holdLeft_ <= 0) {
-            engine.input().queuePointer(eng::PointerEvent::Release, *release_);
+            pointer(engine, eng::PointerEvent::Release, *release_);
             release_.reset();
         }
         if (won_) {
@@ -675,15 +677,23 @@ private:
         return Vec2(s.x, s.y);
     }
 
+    void pointer(eng::Engine& engine, eng::PointerEvent kind, Vec2 at) {
+        if (in_.pointer)
+            in_.pointer(engine, kind, at);
+        else
+            engine.input().queuePointer(kind, at);
+    }
+
     void tap(eng::Engine& engine, Vec2 at, double now) {
-        engine.input().queuePointer(eng::PointerEvent::Press, at);
+        pointer(engine, eng::PointerEvent::Press, at);
         release_ = at;
         holdLeft_ = kHoldFrames;
         nextTap_ = now + kTapEvery;
     }
 
     const AutoPlayOptions& o_;
-    float dt_;
+    AutoPlayInput in_;
+    float dt_;         // this frame's length
     std::mt19937 rng_; // the player's own: the game's generator is the game's alone
     std::unique_ptr<eng::InputRecorder> recorder_;
     std::optional<Vec2> release_;
@@ -711,8 +721,13 @@ int runAutoPlay(eng::Engine& engine, const AutoPlayOptions& given) {
     if (o.run.scene.empty()) return std::cerr << "autoplay needs --scene NAME (or --all-levels)\n", 2;
     if (o.run.fps <= 0 || o.run.fps > 10000) return std::cerr << "--fps must be in (0, 10000]\n", 2;
     if (o.run.seconds <= 0) return std::cerr << "--seconds must be more than 0\n", 2;
-    AutoPlayer player(o);
+    if (o.window) return runAutoPlayInWindow(engine, o);
+    AutoPlayer player(o, {});
     return runSession(engine, o.run, player);
+}
+
+std::unique_ptr<FrameDriver> makeAutoPlayer(const AutoPlayOptions& options, AutoPlayInput input) {
+    return std::make_unique<AutoPlayer>(options, std::move(input));
 }
 
 } // namespace app
