@@ -421,7 +421,10 @@ void PhysicsWorld::syncTransforms() {
 void PhysicsWorld::sync(bool forStep, bool withBodies) {
     flush();
     // This pass looks at everything the list of moved objects would name.
-    if (withBodies) scene_.takeMovedWatched(movedObjects_);
+    if (withBodies) {
+        scene_.takeMovedWatched(movedObjects_);
+        movedKept_ = 0;
+    }
     std::vector<Collider*> moved; // colliders that may belong to another body now
     for (PhysicsBody* b : bodies_) {
         if (!withBodies) break;
@@ -467,9 +470,29 @@ void PhysicsWorld::placeAgain(const std::vector<Collider*>& moved) {
     }
 }
 
+bool PhysicsWorld::unseenBy(const SceneObject& o, uint32_t rayMask) const {
+    // A lone body of layers the ray does not look for. Colliders of their own are pushed at once (they
+    // are few), and so are bodies with parts elsewhere, whose parts may have gone to other bodies.
+    for (const SceneObject::PoseWatcher& w : o.poseWatchers())
+        if (w.kind == kWatchBody) {
+            const auto* b = static_cast<const PhysicsBody*>(w.behaviour);
+            if (b->world_ == this && b->inBullet_ && (b->remoteParts_ || (rayLayers(*b) & rayMask)))
+                return false;
+        } else if (w.kind == kWatchCollider) {
+            const auto* c = static_cast<const Collider*>(w.behaviour);
+            if (c->world_ != this) continue;
+            if (c->own_ || (c->body_ && c->body_->remoteParts_)) return false;
+        }
+    return true;
+}
+
 void PhysicsWorld::syncMoved(uint32_t rayMask) {
     flush();
-    scene_.takeMovedWatched(movedObjects_);
+    // What was left for an earlier ray is still unseen by this one when it looks for no more layers.
+    const size_t from = (rayMask & ~movedKeptFor_) == 0 ? movedKept_ : 0;
+    movedKeptFor_ = rayMask;
+    movedKept_ = scene_.takeMovedWatched(movedObjects_, from,
+                                         [&](const SceneObject& o) { return unseenBy(o, rayMask); });
     std::vector<Collider*> moved; // colliders that may belong to another body now
     for (SceneObject* o : movedObjects_)
         for (const SceneObject::PoseWatcher& w : o->poseWatchers()) {
@@ -728,6 +751,7 @@ void PhysicsWorld::physicsStep(Scene&, float dt) {
     sync(false, false);
     // Everything written back is in Bullet already: the list of moved objects starts again empty.
     scene_.takeMovedWatched(movedObjects_);
+    movedKept_ = 0;
     events_->collect(*dispatcher_, uint32_t(scene_.behaviourEpoch()));
     events_->deliver();
 }

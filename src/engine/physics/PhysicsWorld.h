@@ -208,6 +208,11 @@ private:
     unsigned long long steps_ = 0;
     uint32_t treeLayers_[2] = {~0u, ~0u}; // a bit per layer: moving tree, resting tree (never fewer)
     std::vector<SceneObject*> movedObjects_;
+    // Rays leave listed the moved bodies they cannot see (the step pushes them): the first movedKept_
+    // of the scene's list are such bodies for a ray with the mask movedKeptFor_.
+    size_t movedKept_ = 0;
+    uint32_t movedKeptFor_ = 0;
+    bool unseenBy(const SceneObject& o, uint32_t rayMask) const;
     std::vector<PhysicsBody*> staleBoxes_; // bodies moved by game code whose boxes wait
     uint32_t staleLayers_ = 0;             // their layers (every bit for a body by parts)
     // Bullet's objects by layer (the last list: bodies by parts), made again after objects come, go or
