@@ -899,8 +899,9 @@ std::optional<RaycastHit> PhysicsWorld::raycastDown(const Vec3& origin, float ma
     const uint32_t triggerLayers = triggerLayersFor(TriggerRays::FromSettings);
     if (memo.face < faces_.size()) {
         const Face& f = faces_[memo.face];
-        if (f.mask == layerMask && f.triggerLayers == triggerLayers && f.collider->serial_ == f.serial &&
-            f.stamp == stampFor(layerMask)) {
+        // The stamp first: a collider that left the world (and may be gone) changed it.
+        if (f.stamp == stampFor(layerMask) && f.mask == layerMask && f.triggerLayers == triggerLayers &&
+            f.collider->serial_ == f.serial) {
             // Where the vertical line meets the face's plane, and whether that lies on the face.
             const float down =
                 origin.y -

@@ -78,6 +78,11 @@ TEST_F(GroundRayTest, FloorsMovedAddedOrSwitchedOffBetweenRaysAreSeen) {
     bridge->setActive(false);
     crate->getComponent<eng::BoxCollider>()->setEnabled(false);
     expectSameAsRays("bridge and crate gone", {-2, 2, 3}, {2, 2, 3}, 4);
+    crate->getComponent<eng::BoxCollider>()->setEnabled(true);
+    expectSameAsRays("the crate back", {-2, 2, 3}, {-1, 2, 3}, 4); // remembered: the crate's top
+    crate->destroy();
+    steps(1);
+    expectSameAsRays("the crate destroyed", {-1, 2, 3}, {2, 2, 3}, 4);
     ground->setPosition({0, -0.5f, 0});
     expectSameAsRays("the floor lowered", {-2, 2, 3}, {2, 2, 3}, 4);
     // A floor-layer body the simulation moves: a falling plank.
