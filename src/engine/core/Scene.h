@@ -92,8 +92,8 @@ public:
     // The same, but the objects `keep` answers true for stay listed, and the first `from` listed are not
     // looked at (they stay too; a caller that kept them before says how many). Returns how many stay.
     template <class Keep> size_t takeMovedWatched(std::vector<SceneObject*>& out, size_t from, Keep&& keep);
-    // Bumped whenever a behaviour is added to or removed from any object (caches of what an object
-    // carries stay valid while it stands still).
+    // Bumped whenever a behaviour is removed from any object, or one that hears trigger or contact
+    // moments is added (caches of who hears touches stay valid while it stands still).
     uint64_t behaviourEpoch() const { return behaviourEpoch_; }
     // Bumped whenever any object's tag changes (caches of "the object tagged X" compare it).
     uint64_t tagEpoch() const { return tagEpoch_; }
