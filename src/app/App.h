@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -18,6 +19,12 @@ struct PlayOptions {
     bool headless = false;
     std::string recordFile; // saves the seed and every input event with its frame
     bool dev = false;       // reloads the level file when it is saved
+    // A recording to watch instead: its scene and seed, its input and frame lengths (`speed` times
+    // faster), with state dumps as `run` takes them.
+    std::string inputFile;
+    double speed = 1;
+    std::vector<double> dumpAt;
+    std::string dumpFile;
 };
 
 // `woolvale play`: the game in a window (a headless demo when there is no display).

@@ -3,8 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/input/InputRecording.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavArea.h"
 #include "engine/nav/NavigationWorld.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/ScreenButton.h"
 #include "engine/ui/ScreenUi.h"
@@ -78,7 +80,9 @@ struct View {
     int following = 0, heading = 0; // in the chain; walking into a pen
     struct Pen {
         EnclosManager* pen;
-        int room;
+        int room;       // places not yet counted
+        int coming = 0; // sheep walking in to it
+        int free() const { return std::max(0, room - coming); }
     };
     std::vector<Pen> pens; // not yet full
     int placesLeft() const {
@@ -96,7 +100,8 @@ struct View {
 
 class AutoPlayer : public FrameDriver {
 public:
-    AutoPlayer(const AutoPlayOptions& o) : o_(o), dt_(float(1.0 / o.run.fps)), rng_(o.run.seed) {}
+    AutoPlayer(const AutoPlayOptions& o, AutoPlayInput in)
+        : o_(o), in_(std::move(in)), dt_(float(1.0 / o.run.fps)), rng_(o.run.seed) {}
 
     std::string start(eng::Engine& engine) override {
         recorder_ = std::make_unique<eng::InputRecorder>(engine, o_.run.scene, o_.run.seed);
@@ -104,10 +109,13 @@ public:
     }
 
     bool next(eng::Engine& engine, float& dt, std::string&) override {
+        if (in_.framesGiven) dt_ = dt;
         dt = dt_;
         const double now = engine.time().gameTime;
-        if (release_ && --holdLeft_ <= 0) {
-            engine.input().queuePointer(eng::PointerEvent::Release, *release_);
+        // A release queued in the frame the run stops at would be saved past the recording's last
+        // frame, and the recording would not replay.
+        if (release_ && !stopsNow(engine, now) && --holdLeft_ <= 0) {
+            pointer(engine, eng::PointerEvent::Release, *release_);
             release_.reset();
         }
         if (won_) {
@@ -131,6 +139,16 @@ public:
         }
         recorder_->frame(dt);
         return true;
+    }
+
+    // Whether this frame's `next` ends the run (the level or the game won, or the time up).
+    bool stopsNow(eng::Engine& engine, double now) {
+        if (won_) return now >= wonAt_ + o_.linger - 1e-9;
+        if (now >= o_.run.seconds) return true;
+        if (o_.linger > 0 || !engine.scene()) return false;
+        if (o_.allLevels) return gameFinished(*engine.scene());
+        const VictoryManager* victory = victoryOf(engine);
+        return victory && victory->target && victory->target->activeInHierarchy();
     }
 
     int finish(eng::Engine& engine) override {
@@ -329,6 +347,7 @@ private:
     // What the player sees, looked at when a tap is due.
     View look(eng::Engine& engine) {
         View v;
+        std::vector<Vec3> headingTo; // the goals of the sheep walking into a pen
         eng::Scene& scene = *engine.scene();
         scene.forEachObject([&](eng::SceneObject& o) {
             if (!o.activeInHierarchy()) return;
@@ -341,7 +360,10 @@ private:
                 } else if (auto* s = dynamic_cast<Sheep*>(b)) {
                     if (isFree(*s)) v.free.push_back(s);
                     if (s->st() == Sheep::Statut::Follow) ++v.following;
-                    if (s->st() == Sheep::Statut::GoToEnclos) ++v.heading;
+                    if (s->st() == Sheep::Statut::GoToEnclos) {
+                        ++v.heading;
+                        if (eng::NavAgent* a = s->agent.get()) headingTo.push_back(a->destination());
+                    }
                     if (s->st() == Sheep::Statut::Vehicule) v.riding.push_back(s);
                 } else if (auto* p = dynamic_cast<EnclosManager*>(b)) {
                     if (p->nbSheep < p->max) v.pens.push_back({p, p->max - p->nbSheep});
@@ -356,6 +378,15 @@ private:
                 }
             }
         });
+        // Each sheep on its way in takes a place in the pen it walks to (the one nearest its goal), so
+        // a chain is not led to a pen that the sheep ahead of it will fill.
+        for (const Vec3& goal : headingTo) {
+            View::Pen* to = nullptr;
+            for (View::Pen& p : v.pens)
+                if (!to || flat(p.pen->object().position(), goal) < flat(to->pen->object().position(), goal))
+                    to = &p;
+            if (to) ++to->coming;
+        }
         return v;
     }
 
@@ -429,12 +460,15 @@ private:
         if (!v.boats.empty() && !v.pens.empty() && ferry(engine, v, *v.boats.front(), chain, places, now))
             return;
 
-        const int enough = std::max(1, std::min({places, room, int(v.free.size()) + chain}));
-        if (chain > 0 && (chain >= enough || v.free.empty()) && !v.pens.empty()) {
-            // The pen with the most room, its way in; the shepherd walks through it towards the inside.
-            const View::Pen* pen = &v.pens.front();
-            for (auto& p : v.pens)
-                if (p.room > pen->room) pen = &p;
+        // The pen with the most room left once the sheep on their way in are counted: a chain longer
+        // than that would leave sheep shut out of a full pen.
+        const View::Pen* pen = nullptr;
+        for (auto& p : v.pens)
+            if (!pen || p.free() > pen->free()) pen = &p;
+        const int penRoom = pen ? std::max(1, pen->free()) : room;
+        const int enough = std::max(1, std::min({places, room, penRoom, int(v.free.size()) + chain}));
+        if (chain > 0 && (chain >= enough || v.free.empty()) && pen) {
+            // Its way in; the shepherd walks through it towards the inside.
             return walkTo(engine, v, entranceOf(*engine.scene(), *pen->pen) + Vec3(0, 0, 0.6f), now);
         }
         if (!v.free.empty()) {
@@ -443,22 +477,29 @@ private:
         nextTap_ = now + kTapEvery;
     }
 
-    // Whether a rider tapped off its seat lands where sheep can walk: the throw of its seat group,
-    // followed along the ground, stays on the navigation mesh.
+    // Whether a rider tapped off its seat lands where sheep can walk: its seat group's throw, flown
+    // under gravity from the seat down to the ground, ends on the navigation mesh (and a little beyond,
+    // where it slides to a stop).
     static bool landsOnGround(eng::Engine& engine, Sheep& s) {
         auto* vehicle = dynamic_cast<Vehicule*>(s.currentVehicule.get());
         const auto* nav = engine.scene()->system<eng::NavigationWorld>();
         if (!vehicle || !nav || !nav->hasMesh()) return true;
         for (const Vehicule::HotSpots& h : vehicle->hotspots) {
             if (!h.itsMySheep(s)) continue;
-            Vec3 throwTo = h.outputForce;
-            throwTo.y = 0;
-            if (glm::length(throwTo) < 1e-3f) return true;
-            throwTo = glm::normalize(throwTo);
+            const eng::PhysicsBody* body = s.object().getComponent<eng::PhysicsBody>();
+            const float mass = body && body->mass() > 0 ? body->mass() : 1;
+            const Vec3 v = h.outputForce * Vehicule::kThrow / mass;
+            const Vec2 across(v.x, v.z);
+            if (glm::length(across) < 1e-3f) return true;
+            const float g = std::max(0.1f, -engine.settings().gravity.y);
             const Vec3 from = s.object().position();
-            for (float d : {2.0f, 4.0f, 6.0f, 8.0f}) {
-                eng::NavHit hit = nav->samplePosition(from + throwTo * d, 0.5f);
-                if (!hit.found) return false;
+            const float height = std::max(0.0f, from.y);
+            const float flight = (v.y + std::sqrt(v.y * v.y + 2 * g * height)) / g;
+            const Vec2 dir = glm::normalize(across);
+            const float reach = glm::length(across) * flight;
+            for (float d : {reach, reach + 0.75f}) {
+                const Vec3 at = from + Vec3(dir.x, 0, dir.y) * d;
+                if (!nav->samplePosition(Vec3(at.x, 0, at.z), 0.5f).found) return false;
             }
             return true;
         }
@@ -483,7 +524,10 @@ private:
         std::vector<Sheep*> near, far; // free sheep on the pens' bank, on the other
         for (Sheep* s : v.free)
             (sameSide(s->object().position(), penSide) ? near : far).push_back(s);
-        if (far.empty() && v.riding.empty()) return false;
+        // A chain on the far bank is a ferry load too, though none of its sheep is free: it is never
+        // led over the bridge, which frightens it off.
+        const bool chainOver = chain > 0 && !sameSide(me, penSide);
+        if (far.empty() && v.riding.empty() && !chainOver) return false;
         const Vec3 at = boat.object().position();
         const bool moored = !boat.isOn;
         const bool boatOnPenSide = sameSide(at, penSide);
@@ -502,8 +546,9 @@ private:
                     return tap(engine, *p, now), true;
             return false;
         }
-        // Sheep on the pens' bank (tapped off earlier, or the chain): the ordinary way home.
-        if (!near.empty() && sameSide(me, penSide)) {
+        // Sheep on the pens' bank (tapped off earlier, or the chain): the ordinary way home. A chain is
+        // taken home before the shepherd goes over the bridge, which frightens sheep off it.
+        if ((!near.empty() || chain > 0) && sameSide(me, penSide)) {
             v.free = near;
             return false;
         }
@@ -632,15 +677,23 @@ private:
         return Vec2(s.x, s.y);
     }
 
+    void pointer(eng::Engine& engine, eng::PointerEvent kind, Vec2 at) {
+        if (in_.pointer)
+            in_.pointer(engine, kind, at);
+        else
+            engine.input().queuePointer(kind, at);
+    }
+
     void tap(eng::Engine& engine, Vec2 at, double now) {
-        engine.input().queuePointer(eng::PointerEvent::Press, at);
+        pointer(engine, eng::PointerEvent::Press, at);
         release_ = at;
         holdLeft_ = kHoldFrames;
         nextTap_ = now + kTapEvery;
     }
 
     const AutoPlayOptions& o_;
-    float dt_;
+    AutoPlayInput in_;
+    float dt_;         // this frame's length
     std::mt19937 rng_; // the player's own: the game's generator is the game's alone
     std::unique_ptr<eng::InputRecorder> recorder_;
     std::optional<Vec2> release_;
@@ -668,8 +721,13 @@ int runAutoPlay(eng::Engine& engine, const AutoPlayOptions& given) {
     if (o.run.scene.empty()) return std::cerr << "autoplay needs --scene NAME (or --all-levels)\n", 2;
     if (o.run.fps <= 0 || o.run.fps > 10000) return std::cerr << "--fps must be in (0, 10000]\n", 2;
     if (o.run.seconds <= 0) return std::cerr << "--seconds must be more than 0\n", 2;
-    AutoPlayer player(o);
+    if (o.window) return runAutoPlayInWindow(engine, o);
+    AutoPlayer player(o, {});
     return runSession(engine, o.run, player);
+}
+
+std::unique_ptr<FrameDriver> makeAutoPlayer(const AutoPlayOptions& options, AutoPlayInput input) {
+    return std::make_unique<AutoPlayer>(options, std::move(input));
 }
 
 } // namespace app

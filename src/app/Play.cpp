@@ -1,6 +1,8 @@
 #include "app/App.h"
 
-#include "engine/audio/Audio.h"
+#include "app/GameWindow.h"
+#include "app/Runner.h"
+#include "engine/core/Codec.h"
 #include "engine/core/Log.h"
 #include "engine/debug/LevelWatcher.h"
 #include "engine/input/InputRecording.h"
@@ -16,11 +18,6 @@
 namespace app {
 
 namespace {
-
-// A frame longer than this (a stall, a debugger break) counts as this long, so the game never jumps.
-constexpr double kLongestFrame = 0.1;
-// Without the screen's refresh to wait for, frames are held to this rate.
-constexpr double kFrameCap = 1.0 / 60.0;
 
 // Saves the session's input when the play ends.
 struct Recording {
@@ -56,62 +53,25 @@ int playHeadless(eng::Engine& engine, const PlayOptions& o) {
     return rec.save();
 }
 
-int playInWindow(eng::Engine& engine, const std::shared_ptr<eng::Window>& window, const PlayOptions& o) {
-    engine.setService<eng::Display>(window);
-    // The scene and the overlay go before the window they draw into.
-    struct Teardown {
-        eng::Engine& engine;
-        ~Teardown() {
-            engine.unloadScene();
-            engine.setService<eng::Display>(nullptr);
-        }
-    } teardown{engine};
-    // Sound only with a window: headless runs and tests stay silent and repeatable.
-    eng::Audio::openDefaultDevice(engine);
-    struct CloseAudio {
-        eng::Engine& engine;
-        ~CloseAudio() { eng::Audio::closeDevice(engine); }
-    } closeAudio{engine};
-    eng::DebugOverlay overlay(window->sdlWindow(), window->sdlRenderer());
-    window->eventHook = [&](const SDL_Event& e) {
-        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
-            window->toggleFullscreen();
-            return true;
-        }
-        return overlay.processEvent(e, engine);
-    };
-    window->pointerBlocked = [&] { return overlay.wantsPointer(); };
-    window->overlay = [&](eng::Engine& e) { overlay.draw(e); };
-    struct Unhook {
-        eng::Window& w;
-        ~Unhook() {
-            w.eventHook = nullptr;
-            w.pointerBlocked = nullptr;
-            w.overlay = nullptr;
-        }
-    } unhook{*window};
-
-    window->pollEvents(engine); // the input's screen size is the game view from the first frame on
+int playInWindow(eng::Engine& engine, GameWindow& gw, const PlayOptions& o) {
     std::string err = engine.loadSceneNow(o.scene);
     if (!err.empty()) return std::cerr << err << "\n", 2;
-    engine.log().info("window: " + std::to_string(window->gameView().w) + " x " +
-                      std::to_string(window->gameView().h) + ", video " +
-                      std::string(SDL_GetCurrentVideoDriver()) + ", renderer " + window->rendererName() +
-                      (window->vsync() ? ", vsync" : ""));
+    gw.logStart();
 
     Recording rec{o, nullptr};
     rec.start(engine);
     eng::LevelWatcher watcher(engine, o.dev);
-    watcher.onError = [&](const std::string&) { overlay.setOpen(true, engine); };
+    watcher.onError = [&](const std::string&) { gw.overlay().setOpen(true, engine); };
 
+    eng::Window& window = gw.window();
     const double ticks = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double dt = kFrameCap;
-    while (window->pollEvents(engine) && !engine.quitRequested()) {
+    while (gw.poll() && !engine.quitRequested()) {
         watcher.poll();
         rec.frame(float(dt));
         engine.frame(float(dt));
-        if (!window->vsync()) {
+        if (!window.vsync()) {
             double spent = double(SDL_GetPerformanceCounter() - last) / ticks;
             if (spent < kFrameCap) SDL_Delay(Uint32((kFrameCap - spent) * 1000));
         }
@@ -120,6 +80,45 @@ int playInWindow(eng::Engine& engine, const std::shared_ptr<eng::Window>& window
         last = now;
     }
     return rec.save();
+}
+
+// A recording watched in the window (headless without a display): the recorded scene and seed, every
+// frame as long as it was, the recorded input alone. It ends in the state `run --input` ends in.
+int replay(eng::Engine& engine, const PlayOptions& o) {
+    if (!o.recordFile.empty()) return std::cerr << "--record and --input do not go together\n", 2;
+    if (!(o.speed > 0 && o.speed <= 100)) return std::cerr << "--speed must be in (0, 100]\n", 2;
+    eng::Json j;
+    std::string err = eng::readJsonFile(o.inputFile, j);
+    if (!err.empty()) return std::cerr << err << "\n", 2;
+    if (!eng::InputRecording::isRecording(j))
+        return std::cerr << o.inputFile << ": expected a recording (play --record FILE saves one)\n", 2;
+    eng::InputRecording rec;
+    err = rec.fromJson(j, o.inputFile);
+    if (!err.empty()) return std::cerr << err << "\n", 2;
+    RunOptions ro;
+    ro.scene = rec.scene;
+    ro.seed = rec.seed;
+    ro.dumpAt = o.dumpAt;
+    ro.dumpFile = o.dumpFile;
+    std::unique_ptr<FrameDriver> driver = makeReplayDriver(rec);
+    std::unique_ptr<GameWindow> gw;
+    if (!o.headless) {
+        gw = GameWindow::open(engine, err, rec.screen, o.speed <= 1);
+        if (!gw) std::cerr << "woolvale: " << err << "; replaying headless instead\n";
+    }
+    int status = 0;
+    if (gw) {
+        gw->shutPlayerInput();
+        status = runSessionInWindow(engine, ro, *driver, *gw, Pacing::Driver, o.speed);
+    } else {
+        status = runSession(engine, ro, *driver);
+    }
+    if (gw && gw->closed())
+        std::cout << "stopped replaying " << o.inputFile << ": the window was closed\n";
+    else if (status == 0)
+        std::cout << "replayed " << o.inputFile << " (" << rec.frameTimes.size() << " frames of " << rec.scene
+                  << ")\n";
+    return status;
 }
 
 } // namespace
@@ -132,22 +131,21 @@ int play(eng::Engine& engine, const PlayOptions& o) {
         int id;
         ~RemoveSink() { e.log().removeSink(id); }
     } removeSink{engine, sink};
+    if (!o.inputFile.empty()) return replay(engine, o);
+    if (!o.dumpFile.empty() || !o.dumpAt.empty())
+        return std::cerr << "--dump and --dump-at go with --input (a replay)\n", 2;
     engine.random().setSeed(o.seed);
     if (o.headless) return playHeadless(engine, o);
 
     eng::RenderSettings rs;
     std::string err = eng::RenderSettings::read(engine.settings(), rs);
     if (!err.empty()) return std::cerr << err << "\n", 2;
-    eng::WindowOptions wo;
-    wo.size = rs.windowSize;
-    wo.minAspect = rs.minAspect;
-    wo.maxAspect = rs.maxAspect;
-    std::shared_ptr<eng::Window> window = eng::Window::open(wo, err);
-    if (!window) {
+    std::unique_ptr<GameWindow> gw = GameWindow::open(engine, err);
+    if (!gw) {
         std::cerr << "woolvale: " << err << "; running the headless demo instead\n";
         return playHeadless(engine, o);
     }
-    return playInWindow(engine, window, o);
+    return playInWindow(engine, *gw, o);
 }
 
 } // namespace app

@@ -90,6 +90,10 @@ private:
 
 } // namespace
 
+std::unique_ptr<FrameDriver> makeReplayDriver(const eng::InputRecording& recording, double seconds) {
+    return std::make_unique<ReplayDriver>(recording, seconds);
+}
+
 int runSession(eng::Engine& engine, const RunOptions& o, FrameDriver& driver) {
     if (!o.dumpAt.empty() && o.dumpFile.empty()) return std::cerr << "--dump-at needs --dump FILE\n", 2;
     std::ofstream logOut;

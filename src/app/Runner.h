@@ -3,12 +3,14 @@
 // dumps at chosen times, a screenshot and a log file (formats: docs/headless.md).
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace eng {
 class Engine;
-}
+struct InputRecording;
+} // namespace eng
 
 namespace app {
 
@@ -42,6 +44,10 @@ public:
 // Loads the scene and runs it frame by frame as `driver` says, taking the dumps, the screenshot and the
 // log of `options`. Exit status: the driver's, 1 on a failed screenshot or input, 2 on bad arguments.
 int runSession(eng::Engine& engine, const RunOptions& options, FrameDriver& driver);
+
+// Plays a recording's frames, each as long as it was, with its events; `seconds` > 0 stops it early. The
+// recording must outlive the driver.
+std::unique_ptr<FrameDriver> makeReplayDriver(const eng::InputRecording& recording, double seconds = 0);
 
 // An input script (or a recording, which brings its scene, seed and frames). Exit status: 0 on success, 2 on
 // bad arguments or a bad level file (error on stderr).

@@ -32,6 +32,14 @@ int main(int argc, char** argv) {
     playCmd->add_option("--record", play.recordFile,
                         "save the seed and every input event to replay with run --input");
     playCmd->add_flag("--dev", play.dev, "reload the level file whenever it is saved");
+    playCmd->add_option("--input", play.inputFile,
+                        "watch a recording (play --record) in the window, ending as run --input does");
+    playCmd->add_option("--speed", play.speed,
+                        "with --input: play the frames this many times faster (default 1)");
+    std::string playDumpAt;
+    playCmd->add_option("--dump-at", playDumpAt,
+                        "with --input: game times of the state dumps, comma-separated");
+    playCmd->add_option("--dump", play.dumpFile, "with --input: file for the state dumps");
 
     app::RunOptions run;
     std::string dumpAt;
@@ -74,6 +82,8 @@ int main(int argc, char** argv) {
                         "level to play (with --all-levels: the menu, default menu)");
     autoCmd->add_flag("--all-levels", autoplay.allLevels,
                       "from the menu, win every level in turn until the menu shows the end of the game");
+    autoCmd->add_flag("--window", autoplay.window,
+                      "in the game's window, at its size and pace, with sound: watch it play");
     auto* autoSeconds =
         autoCmd->add_option("--seconds", autoplay.run.seconds,
                             "most game seconds it may take (default 600; 3000 with --all-levels)");
@@ -134,6 +144,10 @@ int main(int argc, char** argv) {
         std::string e = app::checkScreenshotOptions(autoplay.run);
         if (!e.empty()) return std::cerr << e << "\n", 2;
     }
+    if (!playDumpAt.empty() && !app::parseTimes(playDumpAt, play.dumpAt)) {
+        std::cerr << "--dump-at expects times in seconds separated by commas, got \"" << playDumpAt << "\"\n";
+        return 2;
+    }
     if (!dumpAt.empty() && !app::parseTimes(dumpAt, run.dumpAt)) {
         std::cerr << "--dump-at expects times in seconds separated by commas, got \"" << dumpAt << "\"\n";
         return 2;
@@ -174,7 +188,8 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<app::PromoServer> promoServer;
     if (*runCmd && runPromoServer) promoServer = app::PromoServer::startEmbedded(*engine);
-    if (*playCmd) {
+    // A replay (play --input) runs as `run --input` does: no server of its own, links only recorded.
+    if (*playCmd && play.inputFile.empty()) {
         promoServer = app::PromoServer::startEmbedded(*engine);
         // Links leave the game only from a window; a headless play records them like a run.
         bool desktop = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");

@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -34,20 +33,30 @@ TEST(StalledDownloadRun, AServerThatNeverAnswersDoesNotHoldUpTheFrames) {
     project["promotion"]["host"] = server.baseUrl();
     std::ofstream(root / "assets" / "project.json") << project.dump(2);
 
-    const auto began = std::chrono::steady_clock::now();
     std::string out;
     int status = test::runWoolvale("run --root '" + root.string() +
                                        "' --scene promo --seconds 5 --data-dir '" + (root / "data").string() +
                                        "' --dump-at 5 --dump '" + (root / "dump.json").string() + "'",
                                    &out);
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     server.stop();
     ASSERT_EQ(status, 0) << out;
-    EXPECT_LT(took, 15) << "the stalled downloads' time-outs held the frames";
     auto dump = nlohmann::json::parse(test::readFile(root / "dump.json"));
     bool pageShown = false;
     for (auto& o : dump["dumps"][0]["objects"])
         if (o["path"] == "Promotion/Panel/Page") pageShown = o["activeSelf"].get<bool>();
     EXPECT_TRUE(pageShown) << "the page shows by its deadline, empty";
+    // The server stalls for 200 s and each download may take 20: a run whose frames went on is still
+    // waiting for the catalogue after 5 s of game time. Frames held until the downloads timed out (in
+    // wall-clock time, within the first frames) would have given the game a failed catalogue by then.
+    int pages = 0;
+    for (auto& o : dump["dumps"][0]["objects"])
+        for (auto& b : o["behaviours"])
+            if (b["type"] == "DownloadData") {
+                ++pages;
+                EXPECT_FALSE(b["fields"]["pTmp"].get<bool>())
+                    << o["path"] << ": the catalogue failed in 5 s of game time: the frames waited out the "
+                    << "stalled downloads' time-outs";
+            }
+    EXPECT_GT(pages, 0) << "the promotion page has no DownloadData";
     fs::remove_all(root);
 }

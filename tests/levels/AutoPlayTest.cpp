@@ -70,6 +70,20 @@ TEST_P(Winnable, TheAutoPlayerWinsItInTime) {
 INSTANTIATE_TEST_SUITE_P(EveryLevelOfTheMenu, Winnable, ::testing::ValuesIn(menuLevels()),
                          [](const auto& info) { return info.param; });
 
+// The river crossing was the level most often lost to one random stream but not another (a chain
+// frightened off the footbridge, riders left on a cart): it is proven on a second seed too.
+TEST(WinnableOnASecondSeed, TheAutoPlayerWinsTheRiverCrossingInTime) {
+    auto dir = test::tempDir("autoplay_level5_seed2");
+    const std::string rec = (dir / "input.json").string();
+    std::string out;
+    int status = test::runWoolvale("autoplay " + root() + " --scene level5 --seed 2 --seconds " +
+                                       std::to_string(kWinWithin) + " --record '" + rec + "'",
+                                   &out);
+    EXPECT_EQ(status, 0) << out << "\nThe input it used (replay: woolvale run --input FILE):\n"
+                         << test::readFile(rec);
+    EXPECT_NE(out.find("won level5 in "), std::string::npos) << out;
+}
+
 // The longest the whole game may take, from the menu through every level, in seconds of game time.
 constexpr double kWholeGameWithin = 1000;
 

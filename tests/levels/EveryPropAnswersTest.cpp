@@ -207,8 +207,9 @@ TEST_P(EveryProp, EachTappableObjectAnswersATap) {
         Look quiet0, quiet1, tapped0, tapped1;
         std::set<std::string> byItself;
         std::optional<Vec2> at;
-        // Something that walks about may stand behind a house for a while: look again a little later.
-        for (int attempt = 0; attempt < 4 && !at && ref; ++attempt) {
+        // Something that walks about may stand behind a house or a tree, or graze in a corner, for a
+        // while: look again a little later.
+        for (int attempt = 0; attempt < 10 && !at && ref; ++attempt) {
             if (attempt > 0) runFor(2);
             look(*o, quiet0);
             frames(8);

@@ -3,7 +3,9 @@
 // led to the gates again and again, the victory screen, and its home button back to the menu, which now
 // shows the level's marker and celebrates it.
 //
-// Sheep graze where chance takes them, so the walks go round every part of the meadow more than once.
+// Sheep graze where chance takes them, so the walks go round every part of the meadow more than once;
+// level 4's play instead looks at the level between trips (each look replays the taps so far) and
+// walks to where the sheep are, so it plays the same on any random sequence.
 // The script is played twice: the first run tells when the victory comes ("Victory in ..." in the log);
 // the second plays the same taps up to that moment (the runs repeat exactly, so it wins at the same
 // time), then waits and taps the home button, so no stray tap can press a button of the victory screen.
@@ -15,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <sstream>
@@ -108,6 +112,14 @@ std::map<std::string, std::pair<std::string, json>> flock(const json& dump) {
         for (const json& b : o["behaviours"])
             if (b["type"] == "Sheep") out[o["path"]] = {b["fields"]["_st"], o["position"]};
     return out;
+}
+
+size_t sheepIn(const json& dump) {
+    size_t n = 0;
+    for (const json& o : dump["objects"])
+        for (const json& b : o["behaviours"])
+            n += b["type"] == "Sheep";
+    return n;
 }
 
 // Plays a level from the menu: the herding taps, cut at the victory, then the victory's home button.
@@ -406,36 +418,147 @@ Route gate4() {
     return {{2, -3.2f}, {2, -1.4f}, {0, 0, 1.2f}};
 }
 
+// What the player sees of level 4 at a moment: the script played that far (the runs repeat exactly, so
+// each look replays the same game), the level's state and the log until then.
+struct Level4View {
+    eng::Vec3 shepherd{0};
+    std::vector<eng::Vec3> free;     // sheep to be gathered
+    std::vector<eng::Vec3> fromBarn; // those of them the barn let out
+    int meadowSheep = 0;             // of the ten the level starts with in the meadow
+    int chain = 0, heading = 0, penRoom = 0, barnHeld = 0;
+    std::vector<eng::Vec3> hidingWolves;
+    bool chainOfTheMeadow = true; // no sheep of the barn's in the chain
+    bool won = false;
+};
+
+eng::Vec3 positionOf(const json& dump, const std::string& path) {
+    const json* o = objectAt(dump, path);
+    if (!o) return eng::Vec3(0);
+    const json& p = (*o)["position"];
+    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+}
+
+Level4View lookAtLevel4(const test::PlayScript& script, double t) {
+    Level4View v;
+    const Run r = play("level4-look", script, t, {t});
+    EXPECT_EQ(r.status, 0) << r.output;
+    v.won = r.log.find("info Victory in level4") != std::string::npos;
+    if (r.status != 0 || r.dumps.empty() || r.dumps[0]["scene"] != "level4") return v;
+    const json& d = r.dumps[0];
+    v.shepherd = positionOf(d, "Shepherd");
+    for (const json& o : d["objects"])
+        for (const json& b : o["behaviours"]) {
+            if (b["type"] != "Sheep") continue;
+            const std::string path = o["path"];
+            if (path.starts_with("Barn/")) continue; // held in the barn
+            const std::string state = b["fields"]["_st"];
+            const json& p = o["position"];
+            // The meadow's sheep are numbered ("SheepWhite (4)"); the barn's go by their kind alone.
+            const bool ofTheMeadow = path.find('(') != std::string::npos;
+            v.meadowSheep += ofTheMeadow;
+            if (state == "Waiting" || state == "Pasture" || state == "RunAway" || state == "Eating") {
+                v.free.push_back({p[0].get<float>(), 0, p[2].get<float>()});
+                if (!ofTheMeadow) v.fromBarn.push_back(v.free.back());
+            }
+            if (state == "Follow") {
+                ++v.chain;
+                v.chainOfTheMeadow = v.chainOfTheMeadow && ofTheMeadow;
+            }
+            if (state == "GoToEnclos") ++v.heading;
+        }
+    v.penRoom = 10 - fieldsOf(d, "Pen", "EnclosManager")["nbSheep"].get<int>() - v.heading;
+    v.barnHeld = fieldsOf(d, "Barn", "BarnManager")["nbSheep"].get<int>();
+    for (const char* wolf : {"WolfWest", "WolfEast"})
+        if (fieldsOf(d, wolf, "Wolf")["_st"] == "Hiding") v.hidingWolves.push_back(positionOf(d, wolf));
+    return v;
+}
+
+// In front of level 4's gate, over its send-to zone: a chain brought here walks into the pen.
+bool beforeTheGate(const eng::Vec3& p) {
+    return p.x > -1.2f && p.x < 5.2f && p.z > -5 && p.z < -1;
+}
+
+float flatDistance(const eng::Vec3& a, const eng::Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
 class Level4Play : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // The two sheep of the barn let out and led past the western wolf's hiding place, then sweeps
-        // of the meadow; the doors are tapped again after every lap for what the barn got back.
-        const Route wood = Route{{-5, -3},  {-8.5f, -2.5f}, {-10.5f, -1.5f}, {-11, 1.5f}, {-11, 4},
-                                 {0, 0, 2}, {-8, 5.5f},     {-4, 3.5f},      {-1, 0},     {0, -3.5f}} +
-                           gate4() + Route{{4.5f, -2.5f}};
-        const Route west = Route{{-3, -4},    {-7, -3}, {-11, -3.5f},   {-11.5f, -7}, {-10.5f, -9.5f},
-                                 {-7, -9.8f}, {-4, -8}, {-4.5f, -5.5f}, {0, -4.5f}} +
-                           gate4() + Route{{4.5f, -2.5f}};
-        const Route byTheBarn = Route{{-6, -2}, {-9, -2.5f}, {-11.5f, -1.5f}, {-8, -4.5f}, {-3, -4.5f}} +
-                                gate4() + Route{{-1, -2.5f}};
-        const Route east = Route{{5, -4},    {8, -3}, {11, -3.5f},   {11.5f, -7}, {10.5f, -9.5f},
-                                 {7, -9.8f}, {4, -8}, {4.5f, -5.5f}, {2, -4.5f}} +
-                           gate4() + Route{{-1, -2.5f}};
-        const Route round =
-            Route{{-4, -1},   {-8, -0.5f},  {-12, 2},     {-10, 5.5f}, {-5, 6},     {0, 5.5f}, {5, 6},
-                  {10, 5.5f}, {12, 2},      {12, -2},     {12.3f, -6}, {11, -9.8f}, {5, -10},  {0, -9.5f},
-                  {-5, -10},  {-11, -9.8f}, {-12.3f, -6}, {-9, -3},    {-3, -4}} +
-            gate4() + Route{{4.5f, -2.5f}};
+        // The play decides from what the level shows, a trip at a time: the barn's doors are tapped
+        // while the barn holds sheep that the pen needs; until a wolf has got away with a sheep, a chain
+        // of the meadow's sheep is led past a wolf lying in wait; a chain long enough for the pen (or the
+        // last sheep) goes through the gate; otherwise the shepherd gathers the nearest free sheep.
+        // Wherever chance takes the flock and the wolves, the same things happen.
         test::PlayScript s = startFromMenu(kMenuLevel4, 0, -5);
         s.tapWorld(kLevelStarts + 0.5, kBarnDoor[0], kBarnDoor[1]);
         s.tapWorld(kLevelStarts + 3, kBarnDoor[0], kBarnDoor[1]);
-        double t = s.walk(kLevelStarts + 3.5, wood) + 0.3;
-        for (int lap = 0; lap < 4; ++lap) {
-            for (const Route* r : {&west, &byTheBarn, &east, &round})
-                t = s.walk(t, *r) + 0.3;
-            s.tapWorld(t, kBarnDoor[0], kBarnDoor[1]);
-            t += 0.5;
+        double t = kLevelStarts + 3.5;
+        for (int trip = 0; trip < 60; ++trip) {
+            const Level4View v = lookAtLevel4(s, t);
+            if (v.won || ::testing::Test::HasFailure()) break;
+            s.setShepherd(v.shepherd.x, v.shepherd.z);
+            const int free = int(v.free.size());
+            // Until then the chain keeps away from the gate: out of the way in front of it first.
+            const bool baiting = v.meadowSheep == 10;
+            const Route away = baiting && beforeTheGate(v.shepherd)
+                                   ? Route{{v.shepherd.x < 2 ? -2.5f : 6.5f, -5.5f}}
+                                   : Route{};
+            // Until a wolf has taken one of the meadow's sheep, a chain of them is its bait (and the pen
+            // is not filled without): with one of them eaten, the pen needs a sheep of the barn's.
+            const bool bait =
+                v.meadowSheep == 10 && v.chain > 0 && (v.chainOfTheMeadow || v.chain >= v.penRoom);
+            if (v.barnHeld > 0 && free + v.chain < v.penRoom) {
+                // In view of the doors, then a tap on them.
+                t = s.walk(t, Route{{-6.5f, -1.5f}}) + 0.3;
+                s.tapWorld(t, kBarnDoor[0], kBarnDoor[1]);
+                t += 1.5;
+            } else if (bait && v.hidingWolves.empty()) {
+                // Kept walking (a chain left standing breaks up) until a wolf lies in wait.
+                const eng::Vec3 at = away.empty() ? v.shepherd : eng::Vec3(away[0].x, 0, away[0].z);
+                t = s.walk(t, away + Route{{at.x + 1.5f, at.z}, {at.x, at.z}}) + 0.3;
+            } else if (bait) {
+                // Past the nearest wolf in wait, a little on the meadow's side of it, and on along the
+                // wood (well clear of the pen).
+                eng::Vec3 wolf = v.hidingWolves.front();
+                for (const eng::Vec3& w : v.hidingWolves)
+                    if (flatDistance(w, v.shepherd) < flatDistance(wolf, v.shepherd)) wolf = w;
+                const float x = std::clamp(wolf.x, -11.5f, 11.5f), z = std::min(wolf.z - 2.5f, 6.0f);
+                t = s.walk(t, away + Route{{x, z}, {0, 0, 2}, {x > 0 ? x - 3 : x + 3, z}}) + 0.3;
+            } else if (v.chain > 0 && (v.chain >= std::min(v.penRoom, 5) || free == 0)) {
+                // Round the pen's fences to the front of the gate first.
+                const Route round =
+                    v.shepherd.z > -2 ? Route{{v.shepherd.x < 2 ? -3.0f : 7.0f, -4}} : Route{};
+                t = s.walk(t, round + gate4() + Route{{4.5f, -2.5f}}) + 0.3;
+            } else if (free > 0) {
+                // The nearest free sheep (the barn's first), then the next nearest from there: up to
+                // three on one trip.
+                std::vector<eng::Vec3> left = v.fromBarn.empty() ? v.free : v.fromBarn;
+                if (baiting) { // not those grazing before the gate, unless there are no others
+                    std::vector<eng::Vec3> clear;
+                    for (const eng::Vec3& p : left)
+                        if (!beforeTheGate(p)) clear.push_back(p);
+                    if (!clear.empty()) left = clear;
+                }
+                eng::Vec3 from = v.shepherd;
+                Route trip = away;
+                if (!away.empty()) from = eng::Vec3(away[0].x, 0, away[0].z);
+                for (int k = 0; k < 3 && !left.empty(); ++k) {
+                    auto next = std::min_element(left.begin(), left.end(), [&](const auto& a, const auto& b) {
+                        return flatDistance(a, from) < flatDistance(b, from);
+                    });
+                    // Beside it, on the near side: the whistle takes it, and the tap misses it.
+                    const float d = std::max(flatDistance(*next, from), 0.01f);
+                    const float x = next->x + (from.x - next->x) / d * 0.7f;
+                    const float z = next->z + (from.z - next->z) / d * 0.7f;
+                    trip.push_back({std::clamp(x, -13.0f, 13.0f), std::clamp(z, -10.0f, 7.0f)});
+                    from = *next;
+                    left.erase(next);
+                }
+                t = s.walk(t, trip) + 0.3;
+            } else {
+                t += 2; // the last sheep on their way in
+            }
         }
         run.play("level4", kVictoryHomeAlone, s, t);
     }
@@ -449,8 +572,9 @@ TEST_F(Level4Play, AWolfStealsASheepTheBarnGivesAnotherAndThePenStillFills) {
 
     const auto before = flock(run.first.dumps[0]);
     const auto after = flock(run.won);
-    EXPECT_EQ(before.size(), 12u) << "ten in the meadow, two in the barn";
-    EXPECT_EQ(after.size(), 12u) << "one eaten, one more in its place";
+    // (Counted one by one: sheep let out of the barn go by their kind's name, so two may share a path.)
+    EXPECT_EQ(sheepIn(run.first.dumps[0]), 12u) << "ten in the meadow, two in the barn";
+    EXPECT_EQ(sheepIn(run.won), 12u) << "one eaten, one more in its place";
     size_t eaten = 0;
     for (const auto& [path, s] : before)
         if (!path.starts_with("Barn/") && !after.count(path)) ++eaten;

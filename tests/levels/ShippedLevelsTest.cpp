@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 namespace {
@@ -310,6 +311,54 @@ TEST_F(ShippedLevels, EveryRiderOfTheRiverCrossingIsThrownBackOntoTheField) {
     }
 }
 
+TEST_F(ShippedLevels, ASheepRunningAtTheRiverOfTheCrossingStaysOnItsBankOrOnTheBridge) {
+    // Nobody can walk into the river of level 5: a sheep that ran into it could never be fetched. A
+    // frightened sheep runs straight on, at the banks' walls and off the footbridge's sides.
+    struct Run {
+        const char* what;
+        eng::Vec3 from, danger;
+    };
+    const Run runs[] = {
+        {"west bank, at the river", {-4.2f, 0, 2}, {-6, 0, 2}},
+        {"east bank, at the river", {4.2f, 0, -6}, {6, 0, -6}},
+        {"east bank, slanting", {4.4f, 0, 4}, {6.5f, 0, 6}},
+        {"bridge, south side", {0, 0, 8}, {0.3f, 0, 10}},
+        {"bridge, north side", {-1, 0, 8}, {-1.2f, 0, 6}},
+        {"bridge, slanting north", {2.8f, 0, 8.2f}, {4.2f, 0, 6.8f}},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.what);
+        load("level5");
+        Sheep* s = all<Sheep>().front();
+        s->object().setPosition(r.from + eng::Vec3(0, 0.5f, 0));
+        runFor(0.5);
+        s->Escape(r.danger, true, true);
+        runFor(3);
+        const eng::Vec3 p = s->object().position();
+        // (A sheep that ran onto the ferry rides it: it is seated, not in the water.)
+        const bool inRiver =
+            std::abs(p.x) < 3.5f && (p.z < 7.2f || p.z > 8.8f) && s->st() != Sheep::Statut::Vehicule;
+        EXPECT_FALSE(inRiver) << "ran into the river, to " << p.x << ", " << p.z;
+    }
+}
+
+TEST_F(ShippedLevels, ASheepFrightenedOnTheFootbridgeRunsOffItOntoABank) {
+    // The zones at the footbridge's ends frighten sheep off it, whichever way they come: one that ran
+    // onto the bridge once bounced between its two ends for good, out of every chain.
+    for (float x : {2.5f, -2.5f, 0.0f}) {
+        SCOPED_TRACE("from x = " + std::to_string(x));
+        load("level5");
+        Sheep* s = all<Sheep>().front();
+        s->object().setPosition({x, 0.5f, 8});
+        runFor(0.5);
+        s->Escape({x > 0 ? 4.6f : -4.6f, 0, 8}, true, true); // as an end's zone would
+        runFor(8);
+        const eng::Vec3 p = s->object().position();
+        EXPECT_GT(std::abs(p.x), 3.8f) << "still on the bridge, at " << p.x << ", " << p.z;
+        EXPECT_NE(s->st(), Sheep::Statut::RunAway) << "still running to and fro";
+    }
+}
+
 TEST_F(ShippedLevels, AFullPenBarsItsGateAndShoosAwayASheepThatComesTooLate) {
     // A pen of one and two sheep in its send-to zone, one behind the other.
     load((test::sourceRoot() / "tests" / "levels" / "full_pen.json").string());
@@ -326,6 +375,31 @@ TEST_F(ShippedLevels, AFullPenBarsItsGateAndShoosAwayASheepThatComesTooLate) {
     EXPECT_EQ(at("Pen/Gate/Body/Art").getComponent<eng::SpriteRenderer>()->spriteName(), "gate_closed");
     EXPECT_TRUE(second->AvailableForWhitle()) << "free to be led to another pen";
     EXPECT_LT(second->object().position().z, at("Pen").position().z - 3) << "it ran off, out of the pen";
+}
+
+TEST_F(ShippedLevels, ASheepInTheGatewayWhenThePenFillsIsTurnedOutNotShutIn) {
+    // The second sheep beside or close behind the first (which starts at [-0.3, 0, -0.9]): in the
+    // gateway, some past the gate line, as the first is counted. A sheep shut in a full pen uncounted
+    // can never be led to another pen, and the level could no longer be won.
+    const std::string fixture = test::readFile(test::sourceRoot() / "tests" / "levels" / "full_pen.json");
+    const std::string second = "[0.4, 0, -2.9]";
+    ASSERT_NE(fixture.find(second), std::string::npos);
+    const auto dir = test::tempDir("gateway_pen");
+    for (const char* beside :
+         {"[0.5, 0, -0.9]", "[0.6, 0, -1.0]", "[0.4, 0, -1.1]", "[0.9, 0, -1.2]", "[0.0, 0, -1.3]"}) {
+        SCOPED_TRACE(std::string("second sheep at ") + beside);
+        std::string text = fixture;
+        text.replace(text.find(second), second.size(), beside);
+        const auto file = dir / "pen.json";
+        std::ofstream(file) << text;
+        load(file.string());
+        Sheep* s = at("Flock/Second").getComponent<Sheep>();
+        runFor(4);
+        EXPECT_EQ(at("Pen").getComponent<EnclosManager>()->nbSheep, 1);
+        EXPECT_NE(s->st(), Sheep::Statut::Enclos);
+        EXPECT_LT(s->object().position().z, at("Pen").position().z - 0.5f) << "shut in the full pen";
+        EXPECT_TRUE(s->AvailableForWhitle()) << "free to be led to another pen";
+    }
 }
 
 // The renderer draws sprites of one sorting order farthest first (by view depth): the open gate leaf

@@ -18,6 +18,11 @@ Vec2 SdlInputBackend::toView(Vec2 w) const {
     return {x, float(view_.h) - y};
 }
 
+Vec2 SdlInputBackend::toWindow(Vec2 v) const {
+    float sx = window_.x > 0 ? drawable_.x / window_.x : 1, sy = window_.y > 0 ? drawable_.y / window_.y : 1;
+    return {(v.x + float(view_.x)) / sx, (float(view_.h) - v.y + float(view_.y)) / sy};
+}
+
 bool SdlInputBackend::inView(Vec2 w) const {
     float sx = window_.x > 0 ? drawable_.x / window_.x : 1, sy = window_.y > 0 ? drawable_.y / window_.y : 1;
     float x = w.x * sx, y = w.y * sy;

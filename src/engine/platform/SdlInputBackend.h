@@ -18,6 +18,8 @@ public:
     void setView(Vec2 windowSize, Vec2 drawableSize, PixelRect view);
     // Game-view pixels (origin bottom-left) of a point in window coordinates.
     Vec2 toView(Vec2 window) const;
+    // The window coordinates of a game-view pixel (origin bottom-left): toView's inverse.
+    Vec2 toWindow(Vec2 view) const;
 
     // Feeds one event; `pointerBlocked` keeps new presses away (the debug overlay has the pointer).
     // Returns true when the event was pointer or key input that it used.

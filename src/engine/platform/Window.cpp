@@ -4,6 +4,7 @@
 #include "engine/platform/GameView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace eng {
@@ -123,6 +124,31 @@ bool Window::pollEvents(Engine& engine) {
         input_.handle(e, engine.input(), pointerBlocked && pointerBlocked());
     }
     return open;
+}
+
+void Window::pushPointer(PointerEvent kind, Vec2 viewPoint) {
+    const Vec2 w = input_.toWindow(viewPoint);
+    const int x = int(std::lround(w.x)), y = int(std::lround(w.y));
+    SDL_Event e{};
+    if (kind == PointerEvent::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window_);
+        e.motion.which = 0;
+        e.motion.state = input_.held() ? SDL_BUTTON_LMASK : 0;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.type = kind == PointerEvent::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(window_);
+        e.button.which = 0;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = kind == PointerEvent::Press ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    e.common.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&e);
 }
 
 void Window::beginFrame() {

@@ -38,6 +38,10 @@ public:
     // Handles every waiting event: pointer and keys into the input, resizes into the game view and
     // the input's screen size. Returns false once the player closed the window.
     bool pollEvents(Engine& engine);
+    // Puts a left-button press, move or release at a game-view pixel (origin bottom-left) into SDL's
+    // event queue, where the next pollEvents reads it as it reads the player's mouse: the auto-player's
+    // taps in the window take the player's own way in.
+    void pushPointer(PointerEvent kind, Vec2 viewPoint);
 
     // The game view inside the window's pixels (origin top-left).
     const PixelRect& gameView() const { return view_; }

@@ -59,6 +59,15 @@ TEST_F(Backend, TheMouseBecomesThePointerInGameViewPixelsFromTheBottomLeft) {
     EXPECT_FALSE(input.pointerHeld());
 }
 
+// What the window pushes for a game-view pixel (the auto-player's taps) comes back as that pixel.
+TEST_F(Backend, AGameViewPixelTakenToTheWindowAndBackIsTheSamePixel) {
+    for (Vec2 p : {Vec2(0, 0), Vec2(100, 800), Vec2(900, 200), Vec2(1800, 1000)}) {
+        const Vec2 w = backend.toWindow(p);
+        EXPECT_EQ(backend.toView(w), p) << p.x << ", " << p.y;
+    }
+    EXPECT_EQ(backend.toWindow({100, 800}), Vec2(100, 100));
+}
+
 TEST_F(Backend, TheFirstFingerIsThePointerAndTheOthersAndTheirMouseEchoesAreIgnored) {
     backend.handle(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), input);
     EXPECT_FALSE(backend.handle(mouse(SDL_MOUSEBUTTONDOWN, 500, 250, SDL_TOUCH_MOUSEID), input));
