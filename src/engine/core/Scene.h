@@ -16,6 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneSystem.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -88,6 +89,9 @@ public:
     // The watched objects (SceneObject::watchPose) whose pose changed since the last call, each once,
     // destroyed ones left out; the list starts again empty. One system may take them: physics does.
     void takeMovedWatched(std::vector<SceneObject*>& out);
+    // The same, but the objects `keep` answers true for stay listed, and the first `from` listed are not
+    // looked at (they stay too; a caller that kept them before says how many). Returns how many stay.
+    template <class Keep> size_t takeMovedWatched(std::vector<SceneObject*>& out, size_t from, Keep&& keep);
     // Bumped whenever a behaviour is removed from any object, or one that hears trigger or contact
     // moments is added (caches of who hears touches stay valid while it stands still).
     uint64_t behaviourEpoch() const { return behaviourEpoch_; }
@@ -157,6 +161,25 @@ template <class F> void Scene::forEachObject(F&& f) const {
         for (auto it = ch.rbegin(); it != ch.rend(); ++it)
             stack.push_back(it->get());
     }
+}
+
+template <class Keep>
+size_t Scene::takeMovedWatched(std::vector<SceneObject*>& out, size_t from, Keep&& keep) {
+    out.clear();
+    size_t kept = std::min(from, movedWatched_.size());
+    for (size_t i = kept; i < movedWatched_.size(); ++i) {
+        SceneObject* o = movedWatched_[i];
+        if (!o) continue; // destroyed since
+        if (keep(*o)) {
+            movedWatched_[kept] = o;
+            o->movedSlot_ = uint32_t(++kept);
+        } else {
+            o->movedSlot_ = 0;
+            out.push_back(o);
+        }
+    }
+    movedWatched_.resize(kept);
+    return kept;
 }
 
 // Looked up once per type and remembered: behaviours ask for their systems many times a frame.

@@ -16,6 +16,13 @@ std::optional<RaycastHit> Physics::raycast(const Scene& scene, const Vec3& origi
     return w->raycast(origin, direction, maxDistance, layerMask, triggers);
 }
 
+std::optional<RaycastHit> Physics::raycastDown(const Scene& scene, const Vec3& origin, float maxDistance,
+                                               uint32_t layerMask, PhysicsWorld::GroundMemo& memo) {
+    PhysicsWorld* w = world(scene);
+    if (!w) return std::nullopt;
+    return w->raycastDown(origin, maxDistance, layerMask, memo);
+}
+
 uint32_t Physics::layerMask(const Scene& scene, std::initializer_list<std::string> layerNames) {
     uint32_t mask = 0;
     for (const std::string& name : layerNames)

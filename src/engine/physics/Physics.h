@@ -24,6 +24,9 @@ public:
                                              float maxDistance = PhysicsWorld::kNoLimit,
                                              std::optional<uint32_t> layerMask = {},
                                              TriggerRays triggers = TriggerRays::FromSettings);
+    // See PhysicsWorld::raycastDown.
+    static std::optional<RaycastHit> raycastDown(const Scene& scene, const Vec3& origin, float maxDistance,
+                                                 uint32_t layerMask, PhysicsWorld::GroundMemo& memo);
     // The mask with the bits of the named layers; unknown names add nothing.
     static uint32_t layerMask(const Scene& scene, std::initializer_list<std::string> layerNames);
     static uint32_t layerMask(const Scene& scene, const std::string& layerName) {

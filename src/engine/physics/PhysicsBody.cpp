@@ -231,7 +231,10 @@ void PhysicsBody::addForce(const Vec3& v, ForceMode mode) {
 }
 
 bool PhysicsBody::isSleeping() const {
-    return rigid_ && inBullet_ && rigid_->getActivationState() == ISLAND_SLEEPING;
+    // A body moved by game code is woken when the move reaches the world (the next step or ray that
+    // looks for it), so it no longer counts as asleep.
+    return rigid_ && inBullet_ && rigid_->getActivationState() == ISLAND_SLEEPING &&
+           object().poseVersion() == poseSeen_;
 }
 
 void PhysicsBody::wakeUp() {

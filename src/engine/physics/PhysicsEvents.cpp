@@ -148,28 +148,31 @@ void PhysicsEvents::collect(btDispatcher& dispatcher, uint32_t behaviourEpoch) {
     stays_.clear();
     begins_.clear();
     contactStays_.clear();
+    // The two lists change places below; the entries stay where they are.
+    previous_.swap(current_);
+    const std::vector<Touch>& before = current_;
+    const std::vector<Touch>& now = previous_;
     size_t i = 0, j = 0;
-    while (i < previous_.size() || j < current_.size()) {
-        if (j == current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
-            const Touch& ended = previous_[i++];
-            if (ended.trigger && !retired(ended)) exits_.push_back(ended);
-        } else if (i == previous_.size() || current_[j].key < previous_[i].key) {
-            const Touch& began = current_[j++];
-            (began.trigger ? enters_ : begins_).push_back(began);
+    while (i < before.size() || j < now.size()) {
+        if (j == now.size() || (i < before.size() && before[i].key < now[j].key)) {
+            const Touch& ended = before[i++];
+            if (ended.trigger && !retired(ended)) exits_.push_back(&ended);
+        } else if (i == before.size() || now[j].key < before[i].key) {
+            const Touch& began = now[j++];
+            (began.trigger ? enters_ : begins_).push_back(&began);
         } else {
-            const Touch& before = previous_[i++];
-            const Touch& now = current_[j++];
-            if (before.trigger == now.trigger)
-                (now.trigger ? stays_ : contactStays_).push_back(now);
-            else if (before.trigger) {
-                exits_.push_back(before);
-                begins_.push_back(now);
+            const Touch& was = before[i++];
+            const Touch& is = now[j++];
+            if (was.trigger == is.trigger)
+                (is.trigger ? stays_ : contactStays_).push_back(&is);
+            else if (was.trigger) {
+                exits_.push_back(&was);
+                begins_.push_back(&is);
             } else {
-                enters_.push_back(now);
+                enters_.push_back(&is);
             }
         }
     }
-    previous_.swap(current_);
     retired_.clear();
 }
 
@@ -179,16 +182,16 @@ bool PhysicsEvents::stillValid(const Touch& t) const {
 }
 
 void PhysicsEvents::deliver() {
-    for (const Touch& t : exits_)
-        sendTrigger(kTriggerExit, t);
-    for (const Touch& t : enters_)
-        sendTrigger(kTriggerEnter, t);
-    for (const Touch& t : stays_)
-        sendTrigger(kTriggerStay, t);
-    for (const Touch& t : begins_)
-        sendContact(kContactBegin, t);
-    for (const Touch& t : contactStays_)
-        sendContact(kContactStay, t);
+    for (const Touch* t : exits_)
+        sendTrigger(kTriggerExit, *t);
+    for (const Touch* t : enters_)
+        sendTrigger(kTriggerEnter, *t);
+    for (const Touch* t : stays_)
+        sendTrigger(kTriggerStay, *t);
+    for (const Touch* t : begins_)
+        sendContact(kContactBegin, *t);
+    for (const Touch* t : contactStays_)
+        sendContact(kContactStay, *t);
 }
 
 template <class Message>

@@ -74,7 +74,9 @@ private:
     uint32_t epoch_ = 0;
     std::vector<Touch> previous_, current_;
     std::vector<uint32_t> retired_;
-    std::vector<Touch> exits_, enters_, stays_, begins_, contactStays_;
+    // The moments of the last collect: entries of previous_ (or, for exits, of current_, which holds the
+    // step before until the next collect), not copies.
+    std::vector<const Touch*> exits_, enters_, stays_, begins_, contactStays_;
     std::vector<Ref<Behaviour>> receivers_;
     // Per object, as of the scene's behaviour epoch listeningEpoch_: for following pairs and for
     // delivering their moments alike.

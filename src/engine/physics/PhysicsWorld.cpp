@@ -13,6 +13,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace eng {
@@ -139,13 +140,13 @@ void PhysicsWorld::place(Collider& c, uint32_t serial) {
     o->setUserPointer(&c.proxy_);
     if (follower) {
         o->forceActivationState(DISABLE_DEACTIVATION);
-        layerIndexDirty_ = true;
+        structureChanged();
         world_->addRigidBody(static_cast<btRigidBody*>(o.get()), filterGroup(c.proxy_),
                              filterMask(settings_, c.proxy_.layer));
         noteInMovingTree(*o);
     } else {
         o->forceActivationState(ISLAND_SLEEPING);
-        layerIndexDirty_ = true;
+        structureChanged();
         world_->addCollisionObject(o.get(), filterGroup(c.proxy_), filterMask(settings_, c.proxy_.layer));
         noteInMovingTree(*o);
         wakeForOneStep(*o);
@@ -167,7 +168,7 @@ void PhysicsWorld::unplace(Collider& c, bool retire) {
     case Collider::Mode::Static:
     case Collider::Mode::Follower: {
         eraseValue(woken_, c.own_.get());
-        layerIndexDirty_ = true;
+        structureChanged();
         world_->removeCollisionObject(c.own_.get());
         c.own_.reset();
         size_t i = c.ownIndex_;
@@ -295,7 +296,7 @@ void PhysicsWorld::takeOut(PhysicsBody& b) {
     b.dirty_ = true;
     forgetStaleBox(b);
     if (b.inBullet_) {
-        layerIndexDirty_ = true;
+        structureChanged();
         world_->removeRigidBody(b.rigid_.get());
         b.inBullet_ = false;
     }
@@ -400,7 +401,7 @@ void PhysicsWorld::rebuild(PhysicsBody& b) {
     for (Collider* p : b.parts_)
         p->proxy_.layer = p->object().layer(); // what rays look at
     b.rigid_->setUserPointer(&b.proxy_);
-    layerIndexDirty_ = true;
+    structureChanged();
     world_->addRigidBody(b.rigid_.get(), filterGroup(b.proxy_), filterMask(settings_, b.proxy_.layer));
     noteInMovingTree(*b.rigid_);
     b.applyGravity();
@@ -420,7 +421,10 @@ void PhysicsWorld::syncTransforms() {
 void PhysicsWorld::sync(bool forStep, bool withBodies) {
     flush();
     // This pass looks at everything the list of moved objects would name.
-    if (withBodies) scene_.takeMovedWatched(movedObjects_);
+    if (withBodies) {
+        scene_.takeMovedWatched(movedObjects_);
+        movedKept_ = 0;
+    }
     std::vector<Collider*> moved; // colliders that may belong to another body now
     for (PhysicsBody* b : bodies_) {
         if (!withBodies) break;
@@ -466,9 +470,29 @@ void PhysicsWorld::placeAgain(const std::vector<Collider*>& moved) {
     }
 }
 
+bool PhysicsWorld::unseenBy(const SceneObject& o, uint32_t rayMask) const {
+    // A lone body of layers the ray does not look for. Colliders of their own are pushed at once (they
+    // are few), and so are bodies with parts elsewhere, whose parts may have gone to other bodies.
+    for (const SceneObject::PoseWatcher& w : o.poseWatchers())
+        if (w.kind == kWatchBody) {
+            const auto* b = static_cast<const PhysicsBody*>(w.behaviour);
+            if (b->world_ == this && b->inBullet_ && (b->remoteParts_ || (rayLayers(*b) & rayMask)))
+                return false;
+        } else if (w.kind == kWatchCollider) {
+            const auto* c = static_cast<const Collider*>(w.behaviour);
+            if (c->world_ != this) continue;
+            if (c->own_ || (c->body_ && c->body_->remoteParts_)) return false;
+        }
+    return true;
+}
+
 void PhysicsWorld::syncMoved(uint32_t rayMask) {
     flush();
-    scene_.takeMovedWatched(movedObjects_);
+    // What was left for an earlier ray is still unseen by this one when it looks for no more layers.
+    const size_t from = (rayMask & ~movedKeptFor_) == 0 ? movedKept_ : 0;
+    movedKeptFor_ = rayMask;
+    movedKept_ = scene_.takeMovedWatched(movedObjects_, from,
+                                         [&](const SceneObject& o) { return unseenBy(o, rayMask); });
     std::vector<Collider*> moved; // colliders that may belong to another body now
     for (SceneObject* o : movedObjects_)
         for (const SceneObject::PoseWatcher& w : o->poseWatchers()) {
@@ -504,6 +528,7 @@ uint32_t layersOf(const btBroadphaseProxy& p) {
 void PhysicsWorld::updateAabb(btCollisionObject& o) {
     world_->updateSingleAabb(&o);
     noteInMovingTree(o);
+    if (const btBroadphaseProxy* p = o.getBroadphaseHandle()) movedOnLayers(layersOf(*p));
 }
 
 void PhysicsWorld::noteInMovingTree(const btCollisionObject& o) {
@@ -526,6 +551,7 @@ void PhysicsWorld::pushBody(PhysicsBody& b, bool boxNow) {
     SceneObject& o = b.object();
     btTransform t = poseOf(o, b.offset_);
     b.rigid_->setWorldTransform(t);
+    movedOnLayers(rayLayers(b));
     if (!b.kinematic_) {
         // A teleport keeps the velocity; Bullet would not wake the body by itself.
         b.rigid_->setInterpolationWorldTransform(t);
@@ -654,7 +680,7 @@ void PhysicsWorld::refreshPairs(btCollisionObject& o) {
     o.getBroadphaseHandle()->m_collisionFilterGroup = filterGroup(p);
     o.getBroadphaseHandle()->m_collisionFilterMask = filterMask(settings_, p.layer);
     world_->refreshBroadphaseProxy(&o);
-    layerIndexDirty_ = true;
+    structureChanged();
     noteInMovingTree(o);
     if (o.isStaticObject())
         wakeForOneStep(o);
@@ -666,7 +692,7 @@ void PhysicsWorld::writeBack() {
     auto moving = [](const PhysicsBody* b) {
         return b->inBullet_ && !b->kinematic_ && b->rigid_->isActive();
     };
-    auto write = [](PhysicsBody* b) {
+    auto write = [this](PhysicsBody* b) {
         SceneObject& o = b->object();
         const btTransform& t = b->rigid_->getWorldTransform();
         const Quat rotation = toQuat(t.getRotation());
@@ -680,6 +706,7 @@ void PhysicsWorld::writeBack() {
                 return;
         }
         o.setPositionAndRotation(position, rotation);
+        movedOnLayers(rayLayers(*b));
         b->poseSeen_ = o.poseVersion();
         for (Collider* p : b->parts_)
             p->poseSeen_ = p->object().poseVersion();
@@ -724,6 +751,7 @@ void PhysicsWorld::physicsStep(Scene&, float dt) {
     sync(false, false);
     // Everything written back is in Bullet already: the list of moved objects starts again empty.
     scene_.takeMovedWatched(movedObjects_);
+    movedKept_ = 0;
     events_->collect(*dispatcher_, uint32_t(scene_.behaviourEpoch()));
     events_->deliver();
 }
@@ -739,14 +767,19 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     const uint32_t mask = layerMask ? *layerMask : settings_.defaultRayMask();
     syncMoved(mask);
     if (staleLayers_ & mask) updateStaleBoxes();
+    return search(origin, direction / length, std::min(maxDistance, kLongestRay), mask,
+                  triggerLayersFor(triggers));
+}
 
-    const Vec3 dir = direction / length;
-    const float reach = std::min(maxDistance, kLongestRay);
+uint32_t PhysicsWorld::triggerLayersFor(TriggerRays triggers) const {
+    return triggers == TriggerRays::Hit      ? ~0u
+           : triggers == TriggerRays::Ignore ? 0u
+                                             : (settings_.raysHitTriggers ? ~0u : settings_.rayTriggerLayers);
+}
+
+std::optional<RaycastHit> PhysicsWorld::search(const Vec3& origin, const Vec3& dir, float reach,
+                                               uint32_t mask, uint32_t triggerLayers) {
     const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
-    const uint32_t triggerLayers = triggers == TriggerRays::Hit ? ~0u
-                                   : triggers == TriggerRays::Ignore
-                                       ? 0u
-                                       : (settings_.raysHitTriggers ? ~0u : settings_.rayTriggerLayers);
     RaySearch search(from, to, mask, triggerLayers);
     // Most rays look for the floor: a handful of objects, cheaper to test one by one than to find in
     // trees that hold the whole flock.
@@ -764,6 +797,139 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     hit.distance = search.fraction() * reach;
     hit.point = origin + dir * hit.distance;
     hit.normal = search.normal();
+    return hit;
+}
+
+// --- rays straight down ---
+
+void PhysicsWorld::movedOnLayers(uint32_t layers) {
+    if (layers == ~0u) {
+        ++structureEpoch_;
+        return;
+    }
+    for (uint32_t rest = layers; rest; rest &= rest - 1)
+        ++layerEpoch_[std::countr_zero(rest)];
+}
+
+uint64_t PhysicsWorld::stampFor(uint32_t mask) const {
+    // Every count only grows, so their sum changes whenever one of them does.
+    uint64_t stamp = structureEpoch_ + layerEpoch_[kLayers];
+    for (uint32_t rest = mask; rest; rest &= rest - 1)
+        stamp += layerEpoch_[std::countr_zero(rest)];
+    return stamp;
+}
+
+uint32_t PhysicsWorld::rememberFace(const RaycastHit& hit, uint32_t mask, uint32_t triggerLayers) {
+    Collider& c = *hit.collider;
+    if (c.mode_ != Collider::Mode::Static || !c.own_ || hit.normal.y <= 0) return ~0u;
+    // A box, or a plane's slab: one box in a compound.
+    const btCollisionShape* shape = c.own_->getCollisionShape();
+    btTransform at = c.own_->getWorldTransform();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto& compound = *static_cast<const btCompoundShape*>(shape);
+        if (compound.getNumChildShapes() != 1) return ~0u;
+        at = at * compound.getChildTransform(0);
+        shape = compound.getChildShape(0);
+    }
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return ~0u;
+    const std::vector<btCollisionObject*>* few = fewHolding(mask);
+    if (!few) return ~0u;
+
+    const uint64_t stamp = stampFor(mask);
+    uint32_t slot = ~0u;
+    for (uint32_t i = 0; i < faces_.size(); ++i) {
+        const Face& f = faces_[i];
+        if (f.stamp == stamp && f.serial == c.serial_ && f.mask == mask && f.triggerLayers == triggerLayers &&
+            f.normal == hit.normal)
+            return i;                                             // another shadow found it already
+        if (slot == ~0u && f.stamp != stampFor(f.mask)) slot = i; // out of date: reused
+    }
+    if (slot == ~0u) {
+        if (faces_.size() >= 64) return ~0u; // a scene of many floors is left to its rays
+        slot = uint32_t(faces_.size());
+        faces_.emplace_back();
+    }
+    Face& f = faces_[slot];
+    f.serial = c.serial_;
+    f.mask = mask;
+    f.triggerLayers = triggerLayers;
+    f.stamp = stamp;
+    f.collider = &c;
+    const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    const btMatrix3x3 toLocal = at.getBasis().transpose();
+    const btVector3 localNormal = toLocal * toBt(hit.normal);
+    f.boxCentre = toVec3(at.getOrigin());
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row)
+            f.toLocal[col][row] = toLocal[row][col];
+    f.axis = localNormal.closestAxis();
+    f.half = toVec3(half);
+    f.normal = hit.normal;
+    // The face's centre: a point of its plane.
+    btVector3 centre(0, 0, 0);
+    centre[f.axis] = localNormal[f.axis] > 0 ? half[f.axis] : -half[f.axis];
+    f.point = toVec3(at * centre);
+    // Anything else a ray with this mask could meet above the face's lowest corner stands in the way
+    // within its box.
+    btScalar lowest = BT_LARGE_FLOAT;
+    for (int corner = 0; corner < 4; ++corner) {
+        btVector3 p = centre;
+        const int u = (f.axis + 1) % 3, v = (f.axis + 2) % 3;
+        p[u] = (corner & 1) ? half[u] : -half[u];
+        p[v] = (corner & 2) ? half[v] : -half[v];
+        lowest = std::min(lowest, (at * p).y());
+    }
+    f.others.clear();
+    for (const btCollisionObject* o : *few) {
+        if (o == c.own_.get()) continue;
+        const btBroadphaseProxy* p = o->getBroadphaseHandle();
+        if (p->m_aabbMax.y() < lowest) continue;
+        f.others.push_back(
+            {p->m_aabbMin.x(), p->m_aabbMin.z(), p->m_aabbMax.x(), p->m_aabbMax.z(), p->m_aabbMax.y()});
+    }
+    return slot;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycastDown(const Vec3& origin, float maxDistance, uint32_t layerMask,
+                                                    GroundMemo& memo) {
+    if (!(maxDistance > 0) || !std::isfinite(origin.x + origin.y + origin.z)) return std::nullopt;
+    syncMoved(layerMask);
+    if (staleLayers_ & layerMask) updateStaleBoxes();
+    const float reach = std::min(maxDistance, kLongestRay);
+    const uint32_t triggerLayers = triggerLayersFor(TriggerRays::FromSettings);
+    if (memo.face < faces_.size()) {
+        const Face& f = faces_[memo.face];
+        // The stamp first: a collider that left the world (and may be gone) changed it.
+        if (f.stamp == stampFor(layerMask) && f.mask == layerMask && f.triggerLayers == triggerLayers &&
+            f.collider->serial_ == f.serial) {
+            // Where the vertical line meets the face's plane, and whether that lies on the face.
+            const float down =
+                origin.y -
+                (f.point.y -
+                 (f.normal.x * (origin.x - f.point.x) + f.normal.z * (origin.z - f.point.z)) / f.normal.y);
+            const Vec3 at = f.toLocal * (origin - Vec3(0, down, 0) - f.boxCentre);
+            const int u = (f.axis + 1) % 3, v = (f.axis + 2) % 3;
+            bool clear =
+                down >= 0 && down < reach && std::abs(at[u]) <= f.half[u] && std::abs(at[v]) <= f.half[v];
+            const float y = origin.y - down;
+            for (size_t i = 0; clear && i < f.others.size(); ++i) {
+                const Face::Other& b = f.others[i];
+                clear = b.top < y || origin.x < b.x0 || origin.x > b.x1 || origin.z < b.z0 || origin.z > b.z1;
+            }
+            if (clear) {
+                ++groundRaysRemembered_;
+                RaycastHit hit;
+                hit.collider = f.collider;
+                hit.object = &f.collider->hitObject();
+                hit.distance = down;
+                hit.point = origin - Vec3(0, down, 0);
+                hit.normal = f.normal;
+                return hit;
+            }
+        }
+    }
+    std::optional<RaycastHit> hit = search(origin, Vec3(0, -1, 0), reach, layerMask, triggerLayers);
+    memo.face = hit ? rememberFace(*hit, layerMask, triggerLayers) : ~0u;
     return hit;
 }
 

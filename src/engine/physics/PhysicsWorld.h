@@ -63,6 +63,16 @@ public:
                                       std::optional<uint32_t> layerMask = {},
                                       TriggerRays triggers = TriggerRays::FromSettings);
 
+    // A ray straight down, for callers that ask it every frame from nearby places (shadows): the face of
+    // a static box or plane it last hit is remembered in `memo`, and a ray that starts above the same face
+    // again, where nothing else of its layers could stand in the way, is answered from the face's plane
+    // without searching. Same answer as raycast(origin, down, maxDistance, layerMask) to rounding.
+    struct GroundMemo {
+        uint32_t face = ~0u; // index in the world's list of remembered faces
+    };
+    std::optional<RaycastHit> raycastDown(const Vec3& origin, float maxDistance, uint32_t layerMask,
+                                          GroundMemo& memo);
+
     // Applies pending changes and pushes transforms written by game code (steps and rays do this).
     void syncTransforms();
 
@@ -73,6 +83,8 @@ public:
     size_t bodyCount() const { return bodies_.size(); }
     size_t colliderCount() const { return colliders_.size(); }
     unsigned long long stepCount() const { return steps_; }
+    // Rays straight down answered from a remembered face (raycastDown).
+    unsigned long long groundRaysRemembered() const { return groundRaysRemembered_; }
 
 private:
     friend class Collider;
@@ -134,6 +146,45 @@ private:
     void refreshPairs(btCollisionObject& o);
     // The objects a ray with `mask` could hit, when they are few (kFewObjects at most); else nullptr.
     const std::vector<btCollisionObject*>* fewHolding(uint32_t mask);
+    uint32_t triggerLayersFor(TriggerRays triggers) const;
+    // The search of raycast, once the world is in step with the scene.
+    std::optional<RaycastHit> search(const Vec3& origin, const Vec3& dir, float reach, uint32_t mask,
+                                     uint32_t triggerLayers);
+
+    // --- remembered ground faces (raycastDown) ---
+    // What a ray with some mask could hit changes: objects come, go or change layers or shapes (every
+    // mask), or objects of given layers move.
+    void structureChanged() {
+        layerIndexDirty_ = true;
+        ++structureEpoch_;
+    }
+    void movedOnLayers(uint32_t layers);
+    // A value that changes whenever what a ray with `mask` could hit may have changed.
+    uint64_t stampFor(uint32_t mask) const;
+    // A face a ray found, remembered when it is a face of a static box (or a plane's slab) and few other
+    // objects share its layers; ~0u otherwise.
+    uint32_t rememberFace(const RaycastHit& hit, uint32_t mask, uint32_t triggerLayers);
+    struct Face {
+        uint32_t serial = 0; // the collider's, when remembered
+        uint32_t mask = 0, triggerLayers = 0;
+        uint64_t stamp = 0;
+        Collider* collider = nullptr;
+        Vec3 boxCentre{0}; // the box's frame: a point in it is toLocal * (world - boxCentre)
+        glm::mat3 toLocal{1};
+        int axis = 0; // the box axis the face is across
+        Vec3 half{0};
+        Vec3 point{0}, normal{0}; // on the face's plane; outwards (upwards)
+        // The boxes of the other objects of the mask that reach above the face's lowest point: a ray
+        // over one of them that meets the face below its top is left to the search.
+        struct Other {
+            float x0, z0, x1, z1, top;
+        };
+        std::vector<Other> others;
+    };
+    std::vector<Face> faces_;
+    uint64_t structureEpoch_ = 0;
+    unsigned long long groundRaysRemembered_ = 0;
+    uint64_t layerEpoch_[33] = {}; // moves per layer; the last: bodies by parts
 
     Scene& scene_;
     const Settings& settings_;
@@ -157,6 +208,11 @@ private:
     unsigned long long steps_ = 0;
     uint32_t treeLayers_[2] = {~0u, ~0u}; // a bit per layer: moving tree, resting tree (never fewer)
     std::vector<SceneObject*> movedObjects_;
+    // Rays leave listed the moved bodies they cannot see (the step pushes them): the first movedKept_
+    // of the scene's list are such bodies for a ray with the mask movedKeptFor_.
+    size_t movedKept_ = 0;
+    uint32_t movedKeptFor_ = 0;
+    bool unseenBy(const SceneObject& o, uint32_t rayMask) const;
     std::vector<PhysicsBody*> staleBoxes_; // bodies moved by game code whose boxes wait
     uint32_t staleLayers_ = 0;             // their layers (every bit for a body by parts)
     // Bullet's objects by layer (the last list: bodies by parts), made again after objects come, go or

@@ -37,7 +37,7 @@ void SnapShadow::place() {
         reportedNoShadow_ = true;
         return;
     }
-    auto hit = eng::Physics::raycast(scene(), owner + Offset, {0, -1, 0}, kRayLength, uint32_t(layerFloor));
+    auto hit = eng::Physics::raycastDown(scene(), owner + Offset, kRayLength, uint32_t(layerFloor), ground_);
     if (!hit) {
         if (shadow->activeInHierarchy()) {
             shadow->setActive(false);
@@ -52,8 +52,11 @@ void SnapShadow::place() {
     // objects below it.
     const eng::Vec3 ground{owner.x, hit->point.y, owner.z};
     if (AffectOrientation) {
-        const eng::Quat facing = eng::lookRotation(hit->normal, eng::kUp);
-        shadow->setPositionAndRotation(ground + facing * eng::kForward * offsetZ, facing);
+        if (hit->normal != facingFor_) {
+            facingFor_ = hit->normal;
+            facing_ = eng::lookRotation(hit->normal, eng::kUp);
+        }
+        shadow->setPositionAndRotation(ground + facing_ * eng::kForward * offsetZ, facing_);
     } else {
         shadow->setPosition(ground + shadow->forward() * offsetZ);
     }

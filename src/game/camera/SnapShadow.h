@@ -5,6 +5,7 @@
 // forward axis; over no floor the shadow is hidden, and it shows again once there is floor below.
 
 #include "engine/core/Registry.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <cstdint>
 
@@ -37,4 +38,9 @@ public:
 private:
     void place();
     bool reportedNoShadow_ = false;
+    // The floor face found last (a sheep walking on flat ground needs no new search) and the facing
+    // worked out for the last normal.
+    eng::PhysicsWorld::GroundMemo ground_;
+    eng::Vec3 facingFor_{0};
+    eng::Quat facing_{1, 0, 0, 0};
 };

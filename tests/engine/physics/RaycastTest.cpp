@@ -325,6 +325,28 @@ TEST_F(RaycastTest, AFloorOnlyRayFindsAFloorLayerBodyMovingRestingAndMoved) {
     EXPECT_EQ(below(Vec3(-12, 0, -12)), "Floor@0");
 }
 
+// A floor ray leaves a moved body it cannot see for later: the body counts as woken at once, a ray that
+// looks for its layer finds it where game code put it, and the step moves it from there.
+TEST_F(RaycastTest, AMovedBodyUnseenByAFloorRayIsWokenAndFoundWhereGameCodePutIt) {
+    eng::SceneObject* sheep = scene->find("Sheep");
+    auto* b = sheep->getComponent<eng::PhysicsBody>();
+    b->sleep();
+    ASSERT_TRUE(b->isSleeping());
+    sheep->setPosition(Vec3(-12, 1, 12));
+    EXPECT_FALSE(b->isSleeping());
+    EXPECT_EQ(
+        eng::Physics::raycast(*scene, Vec3(-12, 6, 12), Vec3(0, -1, 0), 100, kFloorOnly)->object->name(),
+        "Floor");
+    EXPECT_FALSE(b->isSleeping());
+    auto hit = eng::Physics::raycast(*scene, Vec3(-12, 6, 12), Vec3(0, -1, 0), 100, 1u << 8);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, sheep);
+    EXPECT_NEAR(hit->point.y, 1.5f, 1e-4f);
+    steps(1);
+    EXPECT_FALSE(b->isSleeping());
+    EXPECT_NEAR(sheep->position().x, -12, 1e-3f);
+}
+
 // A plane is a slab under its face: rays from above stop on the face itself (a raised platform before the
 // floor beneath it, a tilted one with its slope), rays from below at the slab's underside.
 TEST_F(RaycastTest, APlaneStopsRaysOnItsFaceFromAboveAndUnderItsSlabFromBelow) {

@@ -3,6 +3,7 @@
 #include "game/camera/SnapShadow.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -128,4 +129,29 @@ TEST_F(SnapShadowTest, AMissingShadowIsReportedOnce) {
         frames(1);
     }
     EXPECT_EQ(engine.log().count(LogLevel::Error, "No Shadow on Sheep"), 1u);
+}
+
+// A shadow that walks remembers the floor's face instead of searching for it: it must still land where
+// a ray puts it, on the slope, over a board moved under it, and back on the slope once the board goes.
+TEST_F(SnapShadowTest, AWalkingShadowLandsWhereARayPutsIt) {
+    SceneObject* board = scene.createObject("Board");
+    board->setLayer(engine.settings().layer("Floor"));
+    board->setPosition({-5, 0, 0});
+    board->addComponent<BoxCollider>()->setSize({2, 0.2f, 2});
+    snap({-3, 2, -1});
+    frames(1);
+    for (int i = 0; i < 24; ++i) {
+        const Vec3 at{-3 + 0.25f * float(i), 2, -1 + 0.1f * float(i)};
+        if (i == 8) board->setPosition(at + Vec3(0.5f, -1.5f, 0)); // under the sheep's next steps
+        if (i == 16) board->setActive(false);
+        sheep->setPosition(at);
+        frames(1);
+        const auto hit =
+            Physics::raycast(scene, at, {0, -1, 0}, SnapShadow::kRayLength, uint32_t(SnapShadow::layerFloor));
+        ASSERT_TRUE(hit);
+        const Quat facing = lookRotation(hit->normal, kUp);
+        expectNear(shadow->position(), Vec3(at.x, hit->point.y, at.z) + facing * kForward * 0.01f,
+                   "step " + std::to_string(i) + " on " + hit->object->name());
+        EXPECT_TRUE(sameRotation(shadow->rotation(), facing)) << i;
+    }
 }
