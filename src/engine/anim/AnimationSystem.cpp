@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationSystem.h"
 
 #include "engine/anim/Animated.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 
@@ -38,13 +39,27 @@ void AnimationSystem::afterFrameSteps(Scene& scene, float dt) {
         const Vec3 s = view.worldToScreen(a.object().position());
         return s.x < -margin || s.y < -margin || s.x > view.pixels.x + margin || s.y > view.pixels.y + margin;
     };
-    // Components enabled by an event during this pass start animating next frame.
+    // Components enabled by an event during this pass start animating next frame. Culling reads world
+    // poses, which bring caches up to date, so it is decided here on the main thread.
     const size_t n = animated_.size();
+    pass_.clear();
     for (size_t i = 0; i < n; ++i)
         if (Animated* a = animated_[i]; a && a->isActiveAndEnabled()) {
             a->outOfView_ = a->posesOnlyInView() && outOfView(*a);
-            a->animate(dt);
+            pass_.push_back({a, i + 1});
         }
+    scene.engine().jobs().parallelFor(pass_.size(), kChunk, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            pass_[i].animated->evaluate(dt);
+    });
+    for (const Running& r : pass_) {
+        // Destroying is deferred to the end of the frame, so the component is still there.
+        Animated* a = r.animated;
+        if (a->animationSlot_ == r.slot && a->isActiveAndEnabled())
+            a->deliver();
+        else
+            a->dropPass();
+    }
     if (!holes_) return;
     std::erase(animated_, nullptr);
     for (size_t i = 0; i < animated_.size(); ++i)

@@ -182,6 +182,13 @@ Quat SceneObject::rotation() const {
     updateWorld();
     return worldRotation_;
 }
+Quat SceneObject::rotationWithoutCaching() const {
+    // The same arithmetic as updateWorld(), so the answer matches rotation() to the bit.
+    if (!worldDirty_) return worldRotation_;
+    if (!parent_) return localRotation_;
+    return glm::normalize(parent_->rotationWithoutCaching() * localRotation_);
+}
+
 Vec3 SceneObject::lossyScale() const {
     updateWorld();
     return worldScale_;

@@ -76,6 +76,10 @@ public:
     void setEulerAngles(const Vec3& deg) { setRotation(quatFromEuler(deg)); }
     void setPositionAndRotation(const Vec3& p, const Quat& q);
 
+    // The world rotation exactly as rotation() gives it, worked out without bringing the cached pose up
+    // to date: several threads may ask at once while nothing moves.
+    Quat rotationWithoutCaching() const;
+
     Vec3 forward() const { return rotation() * kForward; }
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }
