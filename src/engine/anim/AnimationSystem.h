@@ -45,7 +45,7 @@ private:
     };
     std::vector<Running> pass_;
     // Components evaluated together by one thread.
-    static constexpr size_t kChunk = 64;
+    static constexpr size_t kChunk = 16;
     size_t holes_ = 0;
 };
 

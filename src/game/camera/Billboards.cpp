@@ -31,24 +31,35 @@ void Billboards::remove(LookAtCamera& b) {
 void Billboards::afterLateSteps(eng::Scene& scene) {
     if (list_.size() > holes_) {
         View view;
+        eng::Jobs& jobs = scene.engine().jobs();
+        view.alone = jobs.threads() == 1;
         if (const eng::Camera* camera = eng::Camera::main(scene)) {
             view.camera = true;
             view.forward = camera->object().forward();
         }
-        // Writing poses is left to the second step: nothing moves while the plans are made.
         const size_t n = list_.size();
-        plans_.resize(n);
-        scene.engine().jobs().parallelFor(n, kChunk, [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i) {
-                LookAtCamera* b = list_[i];
-                if (b && b->isActiveAndEnabled() && b->hasStarted())
-                    b->plan(view, plans_[i]);
-                else
-                    plans_[i].skip = true;
-            }
-        });
-        for (size_t i = 0; i < n; ++i)
-            if (LookAtCamera* b = list_[i]; b && !plans_[i].skip) b->carryOut(view, plans_[i]);
+        auto turns = [&](const LookAtCamera* b) { return b && b->isActiveAndEnabled() && b->hasStarted(); };
+        if (view.alone) {
+            // One after another: each writes what it worked out at once.
+            Plan plan;
+            for (size_t i = 0; i < n; ++i)
+                if (LookAtCamera* b = list_[i]; turns(b)) {
+                    b->plan(view, plan);
+                    b->carryOut(view, plan);
+                }
+        } else {
+            // Writing poses is left to the second step: nothing moves while the plans are made.
+            plans_.resize(n);
+            jobs.parallelFor(n, kChunk, [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i)
+                    if (LookAtCamera* b = list_[i]; turns(b))
+                        b->plan(view, plans_[i]);
+                    else
+                        plans_[i].skip = true;
+            });
+            for (size_t i = 0; i < n; ++i)
+                if (LookAtCamera* b = list_[i]; b && !plans_[i].skip) b->carryOut(view, plans_[i]);
+        }
     }
     if (!holes_) return;
     std::erase(list_, nullptr);

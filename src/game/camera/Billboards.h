@@ -6,12 +6,14 @@
 // The pass has two steps, so a large flock's billboards can be worked out on the engine's worker
 // threads: first each billboard works out what it must write from the poses as they stand (reading
 // only), then on the main thread, in the order they were enabled, each writes it. A billboard whose
-// parent or own pose was changed by an earlier one in the same pass (a billboard under a billboard)
-// works it out again then, so the result is the same as turning them one after another.
+// object or an ancestor of it was moved by an earlier one in the same pass (a billboard under a
+// billboard, two on one object) works it out again then, so the result is the same as turning them one
+// after another.
 
 #include "engine/core/Math.h"
 #include "engine/core/SceneSystem.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace eng {
@@ -30,11 +32,9 @@ public:
 
     // What one billboard will write, worked out from the poses at the start of the pass.
     struct Plan {
-        bool skip = true;         // not turning in this pass
-        eng::Quat parentRotation; // the poses it was worked out from
-        eng::Quat localRotation;
-        eng::Vec3 localScale{1};
-        bool rotate = false; // set the local rotation to newRotation
+        bool skip = true;          // not turning in this pass
+        uint64_t chainVersion = 0; // the pose versions of its object and every ancestor, summed
+        bool rotate = false;       // set the local rotation to newRotation
         eng::Quat newRotation;
         float facing = 0;     // the new facing of a directional sprite; 0: unchanged
         bool rescale = false; // with it, set the local scale to newScale
@@ -44,6 +44,7 @@ public:
     struct View {
         bool camera = false;
         eng::Vec3 forward{0};
+        bool alone = true; // one thread: poses are read through their caches (see plan())
     };
 
 private:
@@ -51,5 +52,5 @@ private:
     std::vector<LookAtCamera*> list_;
     size_t holes_ = 0;
     std::vector<Plan> plans_;
-    static constexpr size_t kChunk = 128;
+    static constexpr size_t kChunk = 32;
 };

@@ -43,7 +43,7 @@ public:
     void onDisable() override;
 
     // The pass: works out from the poses as they stand what facing the camera and mirroring to the
-    // parent's facing will write, reading only (beside other billboards on other threads) ...
+    // parent's facing will write, touching nothing else (beside other billboards on other threads) ...
     void plan(const Billboards::View& view, Billboards::Plan& out) const;
     // ... and writes it, on the main thread; worked out again if the poses changed since.
     void carryOut(const Billboards::View& view, const Billboards::Plan& p);
