@@ -7,6 +7,17 @@ namespace eng {
 
 thread_local bool Jobs::inPass_ = false;
 
+namespace {
+// Tells the core a thread is only waiting, so its sibling runs faster meanwhile.
+inline void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+} // namespace
+
 Jobs::Jobs(int threads) {
     setThreads(threads);
 }
@@ -21,17 +32,20 @@ void Jobs::setThreads(int threads) {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        announced_.store(~uint64_t(0));
     }
     wake_.notify_all();
     for (auto& t : workers_)
         t.join();
     workers_.clear();
     stopping_ = false;
+    announced_.store(pass_);
     for (int i = 1; i < threads; ++i)
         workers_.emplace_back([this] { work(); });
 }
 
 void Jobs::run(size_t count, size_t chunk, Body body, void* context) {
+    bool wake = true;
     {
         // A worker that woke late for the previous pass may still be looking at it: the new one is set
         // up once it has left, and under the lock, so a worker sees it whole with its number.
@@ -45,9 +59,10 @@ void Jobs::run(size_t count, size_t chunk, Body body, void* context) {
         next_.store(0);
         finished_.store(0);
         error_ = nullptr;
-        ++pass_;
+        announced_.store(++pass_);
+        if (!sleeping_) wake = false;
     }
-    wake_.notify_all();
+    if (wake) wake_.notify_all();
 
     inPass_ = true;
     takeChunks();
@@ -85,9 +100,19 @@ void Jobs::work() {
         seen = pass_;
     }
     for (;;) {
+        // A moment's watch for the next pass, then sleep.
+        const auto until = std::chrono::steady_clock::now() + kSpin;
+        for (int i = 0; announced_.load(std::memory_order_relaxed) == seen; ++i) {
+            relax();
+            if (i % 64 == 63 && std::chrono::steady_clock::now() > until) break;
+        }
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || pass_ != seen; });
+            if (!stopping_ && pass_ == seen) {
+                ++sleeping_;
+                wake_.wait(lock, [&] { return stopping_ || pass_ != seen; });
+                --sleeping_;
+            }
             if (stopping_) return;
             seen = pass_;
             busy_.fetch_add(1);

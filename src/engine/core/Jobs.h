@@ -12,6 +12,7 @@
 // "engine.threads" and `--threads N` choose more). A parallelFor inside a chunk runs as a plain loop.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -57,6 +58,11 @@ private:
     std::condition_variable wake_, done_;
     uint64_t pass_ = 0; // bumped for every pass (under mutex_)
     bool stopping_ = false;
+    // What workers watch while they wait a moment for the next pass before sleeping on wake_: the
+    // frame's passes come close together, and waking a sleeping thread costs more than a small pass.
+    std::atomic<uint64_t> announced_{0};
+    int sleeping_ = 0; // workers waiting on wake_ (under mutex_)
+    static constexpr auto kSpin = std::chrono::microseconds(100);
 
     // The pass running now.
     Body body_ = nullptr;
