@@ -21,11 +21,6 @@ public:
     virtual void evaluate(float dt) = 0;
     // On the main thread, after evaluate(): writes the pose, reports what is missing, sends the events.
     virtual void deliver() = 0;
-    // Both at once (a component animated on its own).
-    void animate(float dt) {
-        evaluate(dt);
-        deliver();
-    }
 
     void onEnable() override;
     void onDisable() override;
