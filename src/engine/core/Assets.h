@@ -22,8 +22,9 @@ struct Asset {
     virtual ~Asset() = default;
 };
 
-// A reusable object (a sheep kind, a fence piece): the JSON of one object, as in a scene file.
-struct Template : Asset {
+// A reusable object (a sheep kind, a fence piece): the JSON of one object, as in a scene file. Held by
+// a shared pointer, its objects' lazy parts keep it (and the JSON they are built from) alive.
+struct Template : Asset, std::enable_shared_from_this<Template> {
     Json object;
     std::string file;
 };

@@ -151,7 +151,7 @@ bool resolveComponentPath(const Json& j, ReadContext& ctx, SceneObject*& obj, in
         }
     }
     obj = ctx.resolvePath(path);
-    if (!obj) return ctx.fail("expected a path to an object of this file", j);
+    if (!obj && !ctx.resolvesLater()) return ctx.fail("expected a path to an object of this file", j);
     return true;
 }
 

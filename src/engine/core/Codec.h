@@ -56,6 +56,9 @@ public:
     virtual void later(Later step) = 0;
     // A path within the file being read (or the scene at run time).
     virtual SceneObject* resolvePath(const std::string& path) = 0;
+    // The last path that resolved to nothing leads into a part made on first need: the reference
+    // stays empty and is filled in when the part is made.
+    virtual bool resolvesLater() const { return false; }
     // Asset lookup by kind; nullptr with an error text when missing.
     virtual std::shared_ptr<void> findAsset(const std::type_info& kind, const std::string& name,
                                             std::string& error) = 0;
@@ -240,6 +243,7 @@ template <class T> struct Codec<Ref<T>> {
             ctx.later([&out, path, j, fp = ctx.fieldPath](ReadContext& c) {
                 c.fieldPath = fp;
                 SceneObject* o = c.resolvePath(path);
+                if (!o && c.resolvesLater()) return out = Ref<SceneObject>(), true;
                 if (!o) return c.fail("expected a path to an object of this file", j);
                 out = Ref<SceneObject>(o);
                 return true;
@@ -252,6 +256,7 @@ template <class T> struct Codec<Ref<T>> {
                 SceneObject* o = nullptr;
                 int index = 0;
                 if (!resolveComponentPath(j, c, o, index)) return false;
+                if (!o) return out = Ref<T>(), true; // in a part made on first need
                 T* found = findComponent(o, index);
                 if (!found) return c.fail("expected an object with a component of the field's type", j);
                 out = Ref<T>(found);

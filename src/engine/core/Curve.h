@@ -4,6 +4,7 @@
 // (flat at the ends). Before the first key and after the last the curve holds the end values.
 // The time of the last key is the curve's length.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,16 +28,18 @@ public:
     static Curve constant(float value);
 
     float evaluate(float t) const;
-    float length() const { return keys_.empty() ? 0.0f : keys_.back().time; }
-    const std::vector<CurveKey>& keys() const { return keys_; }
+    float length() const { return keys_ ? keys_->back().time : 0.0f; }
+    const std::vector<CurveKey>& keys() const;
     Tangents mode() const { return mode_; }
-    bool empty() const { return keys_.empty(); }
+    bool empty() const { return !keys_; }
 
     // Curves taken from a named asset keep that name; the dump shows it.
     std::string name;
 
 private:
-    std::vector<CurveKey> keys_;
+    // Keys never change once made, so curves with the same keys share one list (a flock's pasture
+    // curves are one list, not a thousand); none when there are no keys.
+    std::shared_ptr<const std::vector<CurveKey>> keys_;
     Tangents mode_ = Tangents::Smooth;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Text.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -26,6 +27,7 @@ struct Step {
     Location loc;
     SceneObject* base;
     std::string file;
+    std::shared_ptr<const Template> owner;
     ReadContext::Later fn;
 };
 
@@ -40,25 +42,71 @@ public:
     Scene& scene;
     std::string file;
     SceneObject* base = nullptr; // template root: paths are relative to it; nullptr: from the scene top
+    // The template whose JSON is being read, when an asset holds it: only then can its lazy children
+    // wait, since their JSON must outlive the load. Scene files build everything at once.
+    std::shared_ptr<const Template> owner;
+    bool lazyParts = true;               // false: lazy children are built at once (checking a template)
     SceneObject* holdInactive = nullptr; // built at run time: its activity is set once it is complete
     Location loc;
     std::vector<Step>& steps;
     std::string& error; // the one error of the whole load
     int depth;
     bool resolving = false; // the steps are running: every object exists, so references resolve at once
+    bool hitLazy = false;   // the last path led into an unbuilt lazy part
+    std::vector<SceneObject*> deferredTo; // objects whose lazy parts the field being read points into
 
     void later(Later step) override {
         if (resolving)
             step(*this); // a failure stays in the context's error, which the caller checks
         else
-            steps.push_back({loc, base, file, std::move(step)});
+            steps.push_back({loc, base, file, owner, std::move(step)});
     }
 
     SceneObject* resolvePath(const std::string& path) override {
+        hitLazy = false;
         if (base && (path.empty() || path == ".")) return base;
         noteAmbiguity(path);
-        return base ? base->find(path) : scene.find(path);
+        SceneObject* o = base ? base->find(path) : scene.find(path);
+        if (!o)
+            if (SceneObject* holder = lazyHolder(path)) {
+                hitLazy = true;
+                if (std::find(deferredTo.begin(), deferredTo.end(), holder) == deferredTo.end())
+                    deferredTo.push_back(holder);
+            }
+        return o;
     }
+    bool resolvesLater() const override { return hitLazy; }
+
+    // The object along `path` that holds, unbuilt, the child the path goes on into; nullptr when the
+    // path simply leads nowhere.
+    SceneObject* lazyHolder(const std::string& path) const {
+        SceneObject* at = base;
+        size_t start = 0;
+        if (!at) {
+            const size_t slash = path.find('/');
+            if (slash == std::string::npos) return nullptr;
+            at = scene.find(path.substr(0, slash));
+            start = slash + 1;
+        }
+        while (at && start <= path.size()) {
+            const size_t slash = path.find('/', start);
+            const std::string part =
+                path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            if (SceneObject* next = at->find(part)) {
+                if (slash == std::string::npos) return nullptr;
+                at = next;
+                start = slash + 1;
+                continue;
+            }
+            return at->hasLazyPart(part) ? at : nullptr;
+        }
+        return nullptr;
+    }
+
+    // After a field was read: the references in it that point into lazy parts wait for them. The
+    // field is read again from `durable` (its value in the template) once they are made; with no
+    // lasting JSON to read it from, the parts are made now and the field read again at once.
+    bool settleDeferred(Behaviour& b, const FieldInfo& f, const Json& value, const Json* durable);
 
     // A path takes the first of several objects of one name; the level still loads, but which one it
     // means depends on the order of the file, so the checker reports it.
@@ -118,7 +166,13 @@ public:
 
 const std::set<std::string> kObjectKeys = {"name",       "tag",      "layer",    "active",
                                            "static",     "position", "rotation", "scale",
-                                           "components", "children", "template"};
+                                           "components", "children", "template", "lazy"};
+
+// A child a template leaves unbuilt until its object asks for it.
+bool isLazy(const Json& j) {
+    return j.is_object() && j.contains("lazy") && j["lazy"].is_boolean() && j["lazy"].get<bool>() &&
+           !j.contains("template") && j.contains("name") && j["name"].is_string();
+}
 const std::set<std::string> kComponentKeys = {"type", "enabled", "fields"};
 
 std::string listKeys(const std::set<std::string>& keys) {
@@ -163,9 +217,11 @@ bool readComponentFields(FileReader& r, const ClassInfo& info, Behaviour& b, con
             // into this field's lists, which a later read of the same field (a scene overriding its
             // template) may grow into a new buffer.
             r.steps.resize(stepsBefore);
-            r.later([f, &b, value = it.value(), key = it.key()](ReadContext& c) {
+            r.later([f, &b, value = it.value(), key = it.key(), durable = &it.value()](ReadContext& c) {
                 c.fieldPath = key;
-                return f->read(b, value, c) && !c.failed();
+                auto& fr = static_cast<FileReader&>(c);
+                fr.deferredTo.clear();
+                return f->read(b, value, c) && !c.failed() && fr.settleDeferred(b, *f, value, durable);
             });
         }
     }
@@ -225,6 +281,8 @@ bool fillFromTemplate(FileReader& r, const Json& j, SceneObject& root) {
     if (!base) return r.fail("\"template\": " + err);
     if (r.depth > 16) return r.fail("\"template\": templates nest too deep");
     FileReader br(r.engine, r.scene, base->file, r.steps, r.error, r.depth + 1);
+    br.owner = base;
+    br.lazyParts = r.lazyParts;
     br.base = &root;
     br.holdInactive = r.holdInactive;
     br.loc = r.loc;
@@ -263,6 +321,8 @@ SceneObject* buildObject(FileReader& r, const Json& j, SceneObject* parent, cons
         if (r.depth > 16) return r.fail("\"template\": templates nest too deep"), nullptr;
         SceneObject* root = r.scene.createObject(name.empty() ? tname : name, parent);
         FileReader tr(r.engine, r.scene, tpl->file, r.steps, r.error, r.depth + 1);
+        tr.owner = tpl;
+        tr.lazyParts = r.lazyParts;
         tr.base = root;
         std::set<Behaviour*> overridden;
         if (!fillFromTemplate(tr, tpl->object, *root)) return nullptr;
@@ -309,6 +369,8 @@ bool fillObject(FileReader& r, const Json& j, SceneObject& obj, bool overriding,
                           l.dump());
         obj.setLayer(layer);
     }
+    if (j.contains("lazy") && !j["lazy"].is_boolean())
+        return r.fail("\"lazy\": expected true or false, got " + j["lazy"].dump());
     for (const char* key : {"active", "static"}) {
         if (!j.contains(key)) continue;
         if (!j[key].is_boolean())
@@ -356,7 +418,10 @@ bool readObjectList(FileReader& r, const Json& list, SceneObject* parent, const 
         const Json& c = list[i];
         // Over a template, a child named like one the template made changes that child.
         if (overriding && parent && c.is_object() && !c.contains("template") && c.contains("name") &&
-            c["name"].is_string())
+            c["name"].is_string()) {
+            // A change to a part the template left unbuilt: build it now, then change it.
+            if (parent->hasLazyPart(c["name"].get<std::string>()))
+                if (std::string e = buildLazyParts(*parent); !e.empty()) return r.fail(e);
             if (SceneObject* existing = parent->find(c["name"].get<std::string>());
                 existing && existing->parent() == parent) {
                 r.loc = {parentPath + "/" + existing->name(), ""};
@@ -364,6 +429,12 @@ bool readObjectList(FileReader& r, const Json& list, SceneObject* parent, const 
                 if (!fillObject(r, c, *existing, true, &overridden)) return false;
                 continue;
             }
+        }
+        if (parent && r.owner && r.lazyParts && isLazy(c)) {
+            LazyParts::of(*parent).parts.push_back(
+                {r.owner, &c, Ref<SceneObject>(r.base), parent->childCount()});
+            continue;
+        }
         if (!buildObject(r, c, parent, parentPath, i)) return false;
     }
     return true;
@@ -375,6 +446,7 @@ bool runSteps(FileReader& r) {
         Step s = r.steps[i];
         r.file = s.file;
         r.base = s.base;
+        r.owner = s.owner;
         r.loc = s.loc;
         r.clearError();
         if (!s.fn(r) || r.failed()) return r.resolving = false, r.failFromCodec();
@@ -405,7 +477,65 @@ bool validate(FileReader& r, SceneObject& root) {
     return ok;
 }
 
+bool FileReader::settleDeferred(Behaviour& b, const FieldInfo& f, const Json& value, const Json* durable) {
+    if (deferredTo.empty()) return true;
+    std::vector<SceneObject*> holders;
+    holders.swap(deferredTo);
+    if (owner && lazyParts && durable) {
+        for (SceneObject* h : holders)
+            LazyParts::of(*h).fields.push_back(
+                {Ref<Behaviour>(&b), &f, durable, owner, Ref<SceneObject>(base)});
+        return true;
+    }
+    for (SceneObject* h : holders)
+        if (std::string e = buildLazyParts(*h); !e.empty()) return fail(e);
+    clearError();
+    return f.read(b, value, *this) && !failed() && settleDeferred(b, f, value, nullptr);
+}
+
 } // namespace
+
+std::string buildLazyParts(SceneObject& o) {
+    std::unique_ptr<LazyParts> record = LazyParts::take(o);
+    if (!record) return {};
+    Scene& scene = o.scene();
+    std::string error;
+    for (const LazyParts::Part& p : record->parts) {
+        const Json& j = *p.json;
+        const std::string name = j["name"].get<std::string>();
+        std::vector<Step> steps;
+        FileReader r(scene.engine(), scene, p.owner->file, steps, error, 0);
+        r.owner = p.owner;
+        r.base = p.base.get() ? p.base.get() : &o;
+        SceneObject* part = scene.createObject(name, &o);
+        // Built inactive so no behaviour runs before its fields are set, as a template is.
+        part->setActive(false);
+        r.holdInactive = part;
+        r.loc = {part->path(), ""};
+        const bool wantActive = !j.contains("active") || !j["active"].is_boolean() || j["active"].get<bool>();
+        if (!fillObject(r, j, *part, false) || !runSteps(r) || !validate(r, *part)) {
+            scene.discard(*part);
+            return error;
+        }
+        LazyParts::place(o, *part, p.index);
+        part->setActive(wantActive);
+    }
+    // The references that waited for these parts (some may wait on for parts still unbuilt).
+    for (const LazyParts::Field& f : record->fields) {
+        Behaviour* b = f.behaviour.get();
+        if (!b) continue;
+        std::vector<Step> steps;
+        FileReader r(scene.engine(), scene, f.owner->file, steps, error, 0);
+        r.owner = f.owner;
+        r.base = f.base.get();
+        r.resolving = true;
+        r.loc = {b->object().path(), b->typeName()};
+        r.fieldPath = f.field->name;
+        if (!f.field->read(*b, *f.json, r) || r.failed()) return r.failFromCodec(), error;
+        if (!r.settleDeferred(*b, *f.field, *f.json, f.json)) return error;
+    }
+    return error;
+}
 
 void registerSceneSection(const std::string& key, SceneSectionHandler handler) {
     sections()[key] = std::move(handler);
@@ -460,7 +590,8 @@ std::string loadSceneJson(Engine& engine, const Json& j, const std::string& sour
     return {};
 }
 
-SceneObject* buildTemplate(Scene& scene, const Template& tpl, SceneObject* parent, std::string& error) {
+SceneObject* buildTemplate(Scene& scene, const Template& tpl, SceneObject* parent, std::string& error,
+                           bool lazyParts) {
     std::vector<Step> steps;
     error.clear();
     std::string name = tpl.object.is_object() && tpl.object.contains("name") && tpl.object["name"].is_string()
@@ -470,6 +601,8 @@ SceneObject* buildTemplate(Scene& scene, const Template& tpl, SceneObject* paren
     // Built inactive so no behaviour runs before its fields are set.
     root->setActive(false);
     FileReader r(scene.engine(), scene, tpl.file, steps, error, 0);
+    r.owner = tpl.weak_from_this().lock();
+    r.lazyParts = lazyParts;
     r.base = root;
     r.holdInactive = root;
     r.loc = {name, ""};
@@ -489,7 +622,7 @@ SceneObject* buildTemplate(Scene& scene, const Template& tpl, SceneObject* paren
 std::string checkTemplate(Engine& engine, const Template& tpl) {
     Scene scratch(engine, "template check");
     std::string error;
-    buildTemplate(scratch, tpl, nullptr, error);
+    buildTemplate(scratch, tpl, nullptr, error, false); // lazy parts too, so their errors show now
     return error;
 }
 

@@ -88,8 +88,8 @@ public:
     // The watched objects (SceneObject::watchPose) whose pose changed since the last call, each once,
     // destroyed ones left out; the list starts again empty. One system may take them: physics does.
     void takeMovedWatched(std::vector<SceneObject*>& out);
-    // Bumped whenever a behaviour is added to or removed from any object (caches of what an object
-    // carries stay valid while it stands still).
+    // Bumped whenever a behaviour is removed from any object, or one that hears trigger or contact
+    // moments is added (caches of who hears touches stay valid while it stands still).
     uint64_t behaviourEpoch() const { return behaviourEpoch_; }
     // Bumped whenever any object's tag changes (caches of "the object tagged X" compare it).
     uint64_t tagEpoch() const { return tagEpoch_; }

@@ -1,8 +1,11 @@
 #include "engine/core/SceneObject.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/LevelLoader.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Text.h"
 
 #include <algorithm>
 
@@ -15,6 +18,41 @@ SceneObject::~SceneObject() {
     // Children first, then behaviours: a behaviour's destructor may still look at its object.
     children_.clear();
     behaviours_.clear();
+}
+
+bool SceneObject::hasLazyPart(const std::string& name) const {
+    if (!lazy_) return false;
+    for (const LazyParts::Part& p : lazy_->parts)
+        if (p.json->is_object() && p.json->value("name", std::string()) == name) return true;
+    return false;
+}
+
+bool SceneObject::makeLazyParts() {
+    if (!lazy_) return true;
+    std::string error = buildLazyParts(*this);
+    if (error.empty()) return true;
+    scene_->engine().log().error("Cannot make the parts of " + quote(path()) + ": " + error);
+    return false;
+}
+
+LazyParts& LazyParts::of(SceneObject& o) {
+    if (!o.lazy_) o.lazy_ = std::make_unique<LazyParts>();
+    return *o.lazy_;
+}
+
+std::unique_ptr<LazyParts> LazyParts::take(SceneObject& o) {
+    return std::move(o.lazy_);
+}
+
+void LazyParts::place(SceneObject& parent, SceneObject& child, size_t index) {
+    auto& list = parent.children_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &child; });
+    if (it == list.end()) return;
+    const auto to = list.begin() + std::ptrdiff_t(std::min(index, list.size() - 1));
+    if (to < it)
+        std::rotate(to, it, it + 1);
+    else if (to > it)
+        std::rotate(it, it + 1, to + 1);
 }
 
 void SceneObject::setTag(std::string t) {
@@ -264,7 +302,10 @@ Behaviour* SceneObject::addBehaviour(std::unique_ptr<Behaviour> b, const ClassIn
     Behaviour* raw = b.get();
     raw->attach(this, info ? info->moments | moments : moments, info);
     behaviours_.push_back(std::move(b));
-    ++scene_->behaviourEpoch_;
+    // The epoch tells physics to look again at who hears touches; a behaviour that hears none (an
+    // effect made at run time) changes nothing there.
+    if (raw->moments() & (kTriggerEnter | kTriggerStay | kTriggerExit | kContactBegin | kContactStay))
+        ++scene_->behaviourEpoch_;
     if (scene_->running() && activeInHierarchy_) {
         scene_->notifyCreated(*raw);
         if (raw->enabled_ && !raw->running_ && activeInHierarchy_ && !raw->destroyed_)

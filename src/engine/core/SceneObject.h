@@ -19,6 +19,7 @@ namespace eng {
 
 class Scene;
 struct ClassInfo;
+struct LazyParts;
 
 class SceneObject : public Object {
 public:
@@ -55,6 +56,17 @@ public:
     void setParent(SceneObject* parent, bool keepWorldPose = true);
     bool isDescendantOf(const SceneObject* other) const;
     size_t siblingIndex() const;
+
+    // --- parts made on first need ---
+    // A template may mark children "lazy": they are left unbuilt (so a flock does not carry a
+    // thousand idle effect subtrees) and references to them read as empty until the owner asks for
+    // them. Making them builds them as the template says, in their place among the children, and
+    // fills in the references that pointed into them.
+    bool hasLazyParts() const { return lazy_ != nullptr; }
+    // The name of an unbuilt child called `name`, or false.
+    bool hasLazyPart(const std::string& name) const;
+    // Builds every unbuilt child now (nothing when there is none); false if a build failed (logged).
+    bool makeLazyParts();
 
     // --- transform ---
     const Vec3& localPosition() const { return localPosition_; }
@@ -133,6 +145,7 @@ public:
 private:
     friend class Scene;
     friend class Behaviour;
+    friend struct LazyParts;
     SceneObject(Scene& scene, std::string name);
 
     void markPoseDirty();
@@ -148,6 +161,7 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<PoseWatcher> poseWatchers_;
+    std::unique_ptr<LazyParts> lazy_; // unbuilt children and the references waiting for them
     uint32_t poseVersion_ = 0;
     uint32_t movedSlot_ = 0; // 1 + its index in the scene's list of moved watched objects; 0: not listed
     mutable bool worldDirty_ = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace eng {
@@ -72,6 +73,7 @@ void NavMesh::clear() {
     query_ = nullptr;
     mesh_ = nullptr;
     polygons_ = 0;
+    levelHeight_.clear();
 }
 
 std::string NavMesh::load(unsigned char* data, int size, int maxSearchNodes) {
@@ -91,9 +93,27 @@ std::string NavMesh::load(unsigned char* data, int size, int maxSearchNodes) {
         return "the navigation query could not be set up";
     }
     const dtNavMesh* m = mesh_;
+    levelHeight_.resize(size_t(m->getMaxTiles()));
     for (int t = 0; t < m->getMaxTiles(); ++t)
-        if (const dtMeshTile* tile = m->getTile(t); tile && tile->header)
+        if (const dtMeshTile* tile = m->getTile(t); tile && tile->header) {
             polygons_ += tile->header->polyCount;
+            std::vector<float>& level = levelHeight_[size_t(t)];
+            level.assign(size_t(tile->header->polyCount), std::numeric_limits<float>::quiet_NaN());
+            for (int i = 0; i < tile->header->polyCount; ++i) {
+                const dtPoly& poly = tile->polys[i];
+                if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) continue;
+                const float y = tile->verts[poly.verts[0] * 3 + 1];
+                bool flat = true;
+                for (int k = 1; k < poly.vertCount && flat; ++k)
+                    flat = tile->verts[poly.verts[k] * 3 + 1] == y;
+                if (tile->detailMeshes) {
+                    const dtPolyDetail& pd = tile->detailMeshes[i];
+                    for (unsigned k = 0; k < pd.vertCount && flat; ++k)
+                        flat = tile->detailVerts[(pd.vertBase + k) * 3 + 1] == y;
+                }
+                if (flat) level[size_t(i)] = y;
+            }
+        }
     return {};
 }
 
@@ -114,8 +134,7 @@ NavHit NavMesh::nearest(const Vec3& p, float maxDistance, int areaMask, dtPolyRe
         float h = 0;
         if (dtStatusSucceed(mesh_->getTileAndPolyByRef(hint, &tile, &poly)) &&
             poly->getType() == DT_POLYTYPE_GROUND && (poly->flags & filter.getIncludeFlags()) &&
-            !(poly->flags & filter.getExcludeFlags()) &&
-            dtStatusSucceed(query_->getPolyHeight(hint, pos, &h)) &&
+            !(poly->flags & filter.getExcludeFlags()) && heightOn(hint, tile, poly, pos, h) &&
             std::abs(h - p.y) <= std::min(kHintReach, maxDistance)) {
             hit.found = true;
             hit.position = Vec3(p.x, h, p.z);
@@ -141,6 +160,24 @@ NavHit NavMesh::nearest(const Vec3& p, float maxDistance, int areaMask, dtPolyRe
     hit.polygon = near.best;
     hit.areaMask = nav::areaMask(areaOf(near.best));
     return hit;
+}
+
+bool NavMesh::heightOn(dtPolyRef ref, const dtMeshTile* tile, const dtPoly* poly, const float* pos,
+                       float& h) const {
+    unsigned salt = 0, it = 0, ip = 0;
+    mesh_->decodePolyId(ref, salt, it, ip);
+    const float level = it < levelHeight_.size() && ip < levelHeight_[it].size()
+                            ? levelHeight_[it][ip]
+                            : std::numeric_limits<float>::quiet_NaN();
+    if (std::isnan(level)) return dtStatusSucceed(query_->getPolyHeight(ref, pos, &h));
+    // As Detour answers, without its walk over the detail triangles: inside the outline, the one height.
+    if (!std::isfinite(pos[0]) || !std::isfinite(pos[1]) || !std::isfinite(pos[2])) return false;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int k = 0; k < poly->vertCount; ++k)
+        dtVcopy(&verts[k * 3], &tile->verts[poly->verts[k] * 3]);
+    if (!dtPointInPolygon(pos, verts, poly->vertCount)) return false;
+    h = level;
+    return true;
 }
 
 int NavMesh::areaOf(dtPolyRef polygon) const {

@@ -83,6 +83,12 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     int polygons_ = 0;
     dtQueryFilter walkAll_, walkNoLinks_;
+    // Per tile, per polygon: the height of a level polygon (every corner and detail point at one
+    // height), NaN for a sloped one. On a level polygon a point's height needs no detail triangles.
+    std::vector<std::vector<float>> levelHeight_;
+    // The height of `poly` straight above or below `pos`; false when `pos` lies outside its outline.
+    bool heightOn(dtPolyRef ref, const dtMeshTile* tile, const dtPoly* poly, const float* pos,
+                  float& h) const;
 };
 
 } // namespace eng

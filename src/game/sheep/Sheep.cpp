@@ -459,6 +459,11 @@ void Sheep::CheckFx() {
         groundHint_ = hit.polygon;
         if (hit.found && hit.areaMask != currentLayer) {
             const int area = hit.areaMask;
+            for (const FX_Preharm& e : fxOnFloor)
+                if (e.layerID == area || e.layerID == currentLayer) {
+                    makeFx(); // which may read fxOnFloor again: not while walking it
+                    break;
+                }
             for (FX_Preharm& e : fxOnFloor) {
                 if (e.layerID == area) setEmitting(e.toEnableNow, true);
                 if (area == kWaterMask && e.layerID == kWaterMask && clipWhenEnterOnWater)
@@ -480,6 +485,7 @@ void Sheep::CheckFx() {
 }
 
 void Sheep::SetFxOn(FxEffect fx, float tim) {
+    makeFx();
     DisableFX();
     fxExpiration = time().gameTime + tim;
     switch (fx) {
@@ -547,6 +553,11 @@ void Sheep::onDisable() {
 }
 
 // --- helpers ---
+
+void Sheep::makeFx() {
+    // The template leaves the effects unbuilt until a sheep first needs one: most never do.
+    if (object().hasLazyParts()) object().makeLazyParts();
+}
 
 void Sheep::setAnimSpeed(float v) {
     eng::AnimationController* a = animator.get();

@@ -201,6 +201,7 @@ private:
     void measureSpeed(float dt);
     void setAnimSpeed(float v);
     void setLayerNamed(const char* name);
+    void makeFx();
     SheepCarrier* vehicle() const;
     void faceHeading(float degrees);
     eng::Routine DelayActivationCollider();

@@ -266,6 +266,72 @@ TEST_F(LoaderTest, ATemplateBasedOnAnotherChangesItsComponentsAndNamedChildren) 
     EXPECT_NE(err.find("nest too deep"), std::string::npos) << err;
 }
 
+TEST_F(LoaderTest, ALazyChildIsBuiltWhenItsObjectAsksAndTheReferencesIntoItFillIn) {
+    auto dir = test::tempDir("lazy");
+    std::filesystem::create_directories(dir / "templates");
+    std::ofstream(dir / "templates" / "lamp.json") << R"({"name": "Lamp",
+        "components": [{"type": "Gadget", "fields": {"label": "bulb", "target": "Glow/Ray",
+                        "partner": "Glow/Ray", "steps": [{"obj": "Glow", "timeDelay": 2}]}}],
+        "children": [{"name": "Glow", "lazy": true, "position": [0, 1, 0], "children": [
+                        {"name": "Ray", "components": [{"type": "Gadget", "fields": {"label": "ray"}}]}]},
+                     {"name": "Base"}]})";
+    std::ofstream(dir / "templates" / "bad_lazy.json") << R"({"name": "Bad", "children": [
+        {"name": "Glow", "lazy": true, "components": [{"type": "Gadget", "fields": {"count": "x"}}]}]})";
+    engine.assets().folders.insert(engine.assets().folders.begin(), dir);
+    ASSERT_EQ(load(Json::parse(R"({"objects": [{"template": "lamp", "name": "L1"},
+        {"template": "lamp", "name": "L2", "children": [{"name": "Glow", "position": [0, 3, 0]}]}]})")),
+              "");
+
+    SceneObject* l1 = loaded->find("L1");
+    auto* g = l1->getComponent<Gadget>();
+    ASSERT_EQ(l1->childCount(), 1u);
+    EXPECT_TRUE(l1->hasLazyPart("Glow"));
+    EXPECT_EQ(g->label, "bulb");
+    EXPECT_FALSE(g->target.wasSet()) << "a reference into an unbuilt part is empty";
+    EXPECT_FALSE(g->partner.wasSet());
+    ASSERT_EQ(g->steps.size(), 1u);
+    EXPECT_EQ(g->steps[0].timeDelay, 2) << "the rest of the field is read";
+
+    ASSERT_TRUE(l1->makeLazyParts());
+    EXPECT_FALSE(l1->hasLazyParts());
+    ASSERT_EQ(l1->childCount(), 2u);
+    EXPECT_EQ(l1->child(0)->name(), "Glow") << "in its place among the children";
+    EXPECT_EQ(l1->child(0)->localPosition(), Vec3(0, 1, 0));
+    EXPECT_EQ(g->target.get(), loaded->find("L1/Glow/Ray"));
+    EXPECT_EQ(g->partner.get(), loaded->find("L1/Glow/Ray")->getComponent<Gadget>());
+    EXPECT_EQ(g->partner->label, "ray");
+    EXPECT_EQ(g->steps[0].obj.get(), loaded->find("L1/Glow"));
+    EXPECT_EQ(g->steps[0].timeDelay, 2);
+
+    SceneObject* l2 = loaded->find("L2");
+    EXPECT_FALSE(l2->hasLazyParts()) << "a level that changes the part has it built at once";
+    EXPECT_EQ(l2->child(0)->localPosition(), Vec3(0, 3, 0));
+    EXPECT_EQ(l2->getComponent<Gadget>()->target.get(), loaded->find("L2/Glow/Ray"));
+
+    // At run time the part is made running, as a template instance is.
+    engine.newScene("live");
+    SceneObject* live = engine.scene()->instantiate(*engine.assets().get<Template>("lamp"), nullptr,
+                                                    {0, 0, 3}, Quat(1, 0, 0, 0));
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->find("Glow"), nullptr);
+    ASSERT_TRUE(live->makeLazyParts());
+    SceneObject* ray = live->find("Glow/Ray");
+    ASSERT_NE(ray, nullptr);
+    EXPECT_TRUE(ray->getComponent<Gadget>()->isActiveAndEnabled());
+    EXPECT_EQ(ray->position(), Vec3(0, 1, 3));
+
+    // A copy the assets do not hold has nothing to keep the JSON alive: built whole.
+    const Template copy = *engine.assets().get<Template>("lamp");
+    SceneObject* whole = engine.scene()->instantiate(copy, nullptr, {0, 0, 0}, Quat(1, 0, 0, 0));
+    EXPECT_FALSE(whole->hasLazyParts());
+    EXPECT_EQ(whole->getComponent<Gadget>()->target.get(), whole->find("Glow/Ray"));
+
+    // An error inside a lazy part shows when the template is first loaded, not when it is made.
+    std::string err;
+    EXPECT_FALSE(engine.assets().get<Template>("bad_lazy", &err));
+    EXPECT_NE(err.find("field \"count\""), std::string::npos) << err;
+}
+
 TEST_F(LoaderTest, ABrokenTemplateIsReportedWhenALevelNamesIt) {
     auto dir = test::tempDir("badtemplate");
     std::filesystem::create_directories(dir / "templates");

@@ -54,8 +54,11 @@ TEST_F(NavQuery, SamplesReadTheAreaOfTheRegionTheyFallIn) {
 
 TEST_F(NavQuery, AHintPolygonNeverChangesTheAnswerWhereverItCameFrom) {
     load();
-    const Vec3 points[] = {{-17, 0, 0},  {-10, 0, 0}, {-10, 0.2f, 0.5f}, {0, 0.2f, 0}, {10, 0, -3},
-                           {0, 0, 8.5f}, {0, 0, 12},  {0, 1, 0},         {-6, 0, 0}};
+    // Inside regions, off the mesh, above it, and on the borders between regions (where a level
+    // polygon's outline decides).
+    const Vec3 points[] = {{-17, 0, 0},  {-10, 0, 0}, {-10, 0.2f, 0.5f},   {0, 0.2f, 0}, {10, 0, -3},
+                           {0, 0, 8.5f}, {0, 0, 12},  {0, 1, 0},           {-6, 0, 0},   {-14, 0, 0},
+                           {4, 0, 5},    {6, 0, -5},  {-4.001f, 0, 4.999f}};
     const int masks[] = {-1, 1, 32 | 64, 8};
     std::vector<dtPolyRef> hints{0, 0xFFFFFFu}; // none, and one that names no polygon
     for (const Vec3& p : points)
