@@ -36,6 +36,7 @@ double since(Clock::time_point start) {
 struct Row {
     BenchLevel::Series series = BenchLevel::Series::Fixed;
     int sheep = 0, run = 0;
+    int threads = 1; // the game's; the bare world runs on one
     BenchTimes frame, bare, draw;
     double gameResidentKb = 0, gameHeapKb = 0;            // per sheep
     double bareResidentKb = 0, bareHeapKb = 0;            // per sheep
@@ -89,6 +90,7 @@ std::string measureGame(eng::Engine& engine, const BenchOptions& o, const BenchL
                         eng::NavSettings& navUsed, std::vector<std::string>& errors) {
     const float dt = float(1.0 / o.fps);
     ErrorWatch watch(engine.log());
+    engine.settings().threads = row.threads;
     engine.random().setSeed(o.seed);
     BenchMemory::release();
     BenchMeadow meadow(engine, level);
@@ -177,18 +179,18 @@ void printHeader(const BenchOptions& o, float physicsStep) {
     std::cout << "woolvale bench: " << o.frames << " frames of " << fixed(1000.0 / o.fps)
               << " ms timed after " << o.settle << " to settle; physics step " << fixed(physicsStep * 1000, 0)
               << " ms; drawing: software renderer, " << kDrawWidth << " x " << kDrawHeight << "\n";
-    std::printf("%-7s %7s %4s | %18s | %18s | %9s | %18s | %21s | %s\n", "", "", "", "game frame (ms)",
-                "bare frame (ms)", "", "drawing (ms)", "memory (KB/sheep)", "at the end");
-    std::printf("%-7s %7s %4s | %8s %9s | %8s %9s | %9s | %8s %9s | %6s %6s %7s | %s\n", "meadow", "sheep",
-                "run", "mean", "p99", "mean", "p99", "game/bare", "mean", "p99", "game", "bare", "extra",
-                "followers, sheep to pens, agents, awake bodies: game / bare");
+    std::printf("%-7s %7s %7s %4s | %18s | %18s | %9s | %18s | %21s | %s\n", "", "", "", "",
+                "game frame (ms)", "bare frame (ms)", "", "drawing (ms)", "memory (KB/sheep)", "at the end");
+    std::printf("%-7s %7s %7s %4s | %8s %9s | %8s %9s | %9s | %8s %9s | %6s %6s %7s | %s\n", "meadow",
+                "sheep", "threads", "run", "mean", "p99", "mean", "p99", "game/bare", "mean", "p99", "game",
+                "bare", "extra", "followers, sheep to pens, agents, awake bodies: game / bare");
 }
 
 void printRow(const Row& r) {
     auto or_ = [](bool have, const std::string& s) { return have ? s : std::string("-"); };
     const bool bare = r.bare.count() > 0, draw = r.draw.count() > 0;
-    std::printf("%-7s %7d %4d | %8s %9s | %8s %9s | %9s | %8s %9s | %6s %6s %7s | %d, %d, %d, %d / %s\n",
-                BenchLevel::name(r.series), r.sheep, r.run, fixed(r.frame.meanMs(), 3).c_str(),
+    std::printf("%-7s %7d %7d %4d | %8s %9s | %8s %9s | %9s | %8s %9s | %6s %6s %7s | %d, %d, %d, %d / %s\n",
+                BenchLevel::name(r.series), r.sheep, r.threads, r.run, fixed(r.frame.meanMs(), 3).c_str(),
                 fixed(r.frame.percentileMs(0.99), 3).c_str(), or_(bare, fixed(r.bare.meanMs(), 3)).c_str(),
                 or_(bare, fixed(r.bare.percentileMs(0.99), 3)).c_str(), or_(bare, fixed(r.ratio())).c_str(),
                 or_(draw, fixed(r.draw.meanMs(), 3)).c_str(),
@@ -209,7 +211,7 @@ const char* kCsvHeader =
     "game_resident_kb_per_sheep,bare_resident_kb_per_sheep,game_heap_kb_per_sheep,"
     "bare_heap_kb_per_sheep,game_physics_steps,bare_physics_steps,game_followers,"
     "game_to_pens,game_agents,game_awake,bare_followers,bare_to_pens,bare_agents,bare_awake,game_errors,"
-    "meadow";
+    "meadow,threads";
 
 void writeCsvRow(std::ostream& out, const Row& r) {
     auto f = [](double v) { return fixed(v, 4); };
@@ -221,31 +223,33 @@ void writeCsvRow(std::ostream& out, const Row& r) {
         << f(r.bareResidentKb) << ',' << f(r.gameHeapKb) << ',' << f(r.bareHeapKb) << ',' << r.steps << ','
         << r.bareSteps << ',' << r.followers << ',' << r.penned << ',' << r.agents << ',' << r.awake << ','
         << r.bareFollowers << ',' << r.barePenned << ',' << r.bareAgents << ',' << r.bareAwake << ','
-        << r.errors << ',' << BenchLevel::name(r.series) << '\n';
+        << r.errors << ',' << BenchLevel::name(r.series) << ',' << r.threads << '\n';
 }
 
 // The median of the runs' mean frame costs and ratios, with their spread, for each size.
 void printSummary(const std::vector<Row>& rows, const BenchOptions& o) {
     std::cout << "\nmedian of " << o.runs << " runs (lowest .. highest)\n";
-    std::printf("%-7s %7s | %26s | %26s | %22s\n", "meadow", "sheep", "game mean frame (ms)",
+    std::printf("%-7s %7s %7s | %26s | %26s | %22s\n", "meadow", "sheep", "threads", "game mean frame (ms)",
                 "bare mean frame (ms)", "game/bare");
     for (BenchLevel::Series series : o.series)
-        for (int n : o.sheep) {
-            std::vector<double> game, bare, ratio;
-            for (const Row& r : rows)
-                if (r.sheep == n && r.series == series) {
-                    game.push_back(r.frame.meanMs());
-                    bare.push_back(r.bare.meanMs());
-                    ratio.push_back(r.ratio());
-                }
-            auto cell = [](std::vector<double> v, int decimals) {
-                std::sort(v.begin(), v.end());
-                return fixed(v[v.size() / 2], decimals) + " (" + fixed(v.front(), decimals) + " .. " +
-                       fixed(v.back(), decimals) + ")";
-            };
-            std::printf("%-7s %7d | %26s | %26s | %22s\n", BenchLevel::name(series), n, cell(game, 3).c_str(),
-                        o.bare ? cell(bare, 3).c_str() : "-", o.bare ? cell(ratio, 2).c_str() : "-");
-        }
+        for (int n : o.sheep)
+            for (int t : o.threads) {
+                std::vector<double> game, bare, ratio;
+                for (const Row& r : rows)
+                    if (r.sheep == n && r.series == series && r.threads == t) {
+                        game.push_back(r.frame.meanMs());
+                        bare.push_back(r.bare.meanMs());
+                        ratio.push_back(r.ratio());
+                    }
+                auto cell = [](std::vector<double> v, int decimals) {
+                    std::sort(v.begin(), v.end());
+                    return fixed(v[v.size() / 2], decimals) + " (" + fixed(v.front(), decimals) + " .. " +
+                           fixed(v.back(), decimals) + ")";
+                };
+                std::printf("%-7s %7d %7d | %26s | %26s | %22s\n", BenchLevel::name(series), n, t,
+                            cell(game, 3).c_str(), o.bare ? cell(bare, 3).c_str() : "-",
+                            o.bare ? cell(ratio, 2).c_str() : "-");
+            }
 }
 
 } // namespace
@@ -260,6 +264,20 @@ bool parseSheepCounts(const std::string& text, std::vector<int>& out) {
         const int n = std::stoi(item);
         if (n < 1 || n > kMostSheep) return false;
         out.push_back(n);
+    }
+    return !out.empty() && text.back() != ',';
+}
+
+bool parseThreadCounts(const std::string& text, std::vector<int>& out) {
+    out.clear();
+    std::stringstream ss(text);
+    std::string item;
+    while (std::getline(ss, item, ',')) {
+        if (item.empty() || item.find_first_not_of("0123456789") != std::string::npos || item.size() > 3)
+            return false;
+        const int n = std::stoi(item);
+        if (n < 1 || n > eng::Jobs::kMaxThreads) return false;
+        if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
     }
     return !out.empty() && text.back() != ',';
 }
@@ -297,46 +315,70 @@ int runBench(eng::Engine& engine, const BenchOptions& o) {
     const float physicsStep = float(engine.settings().physicsStep);
     printHeader(o, physicsStep);
     if (o.series.empty()) return std::cerr << "--meadow needs at least one series\n", 2;
+    if (o.threads.empty()) return std::cerr << "--threads needs at least one thread count\n", 2;
+    const int threadsBefore = engine.settings().threads;
     std::vector<Row> rows;
     for (int run = 1; run <= o.runs; ++run)
         for (BenchLevel::Series series : o.series)
-            for (int n : o.sheep) {
-                Row row;
-                row.series = series;
-                row.sheep = n;
-                row.run = run;
-                // A meadow that grows with the flock is the fixed one at the flock size whose density it
-                // keeps: measured once.
-                const float scale = BenchLevel::scaleOf(n, series);
-                auto same = std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
-                    return r.run == run && r.sheep == n && BenchLevel::scaleOf(r.sheep, r.series) == scale;
-                });
-                if (same != rows.end()) {
-                    row = *same;
+            for (int n : o.sheep)
+                for (size_t ti = 0; ti < o.threads.size(); ++ti) {
+                    Row row;
                     row.series = series;
+                    row.sheep = n;
+                    row.run = run;
+                    row.threads = o.threads[ti];
+                    // A meadow that grows with the flock is the fixed one at the flock size whose density
+                    // it keeps: measured once.
+                    const float scale = BenchLevel::scaleOf(n, series);
+                    auto sameMeadow = [&](const Row& r) {
+                        return r.run == run && r.sheep == n &&
+                               BenchLevel::scaleOf(r.sheep, r.series) == scale;
+                    };
+                    auto same = std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
+                        return sameMeadow(r) && r.threads == row.threads;
+                    });
+                    if (same != rows.end()) {
+                        row = *same;
+                        row.series = series;
+                        printRow(row);
+                        if (csv) writeCsvRow(csv, row);
+                        rows.push_back(std::move(row));
+                        continue;
+                    }
+                    const BenchLevel level = BenchLevel::generate(n, o.seed, series);
+                    eng::NavSettings nav;
+                    std::vector<std::string> errors;
+                    const std::string err = measureGame(engine, o, level, row, nav, errors);
+                    engine.settings().threads = threadsBefore;
+                    if (!err.empty()) {
+                        engine.unloadScene();
+                        return std::cerr << "bench meadow: " << err << "\n", 2;
+                    }
+                    // The bare world has one thread whatever the game's: measured with the first count.
+                    auto bareDone = std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
+                        return sameMeadow(r) && r.bare.count() > 0;
+                    });
+                    if (o.bare && bareDone != rows.end()) {
+                        row.bare = bareDone->bare;
+                        row.bareResidentKb = bareDone->bareResidentKb;
+                        row.bareHeapKb = bareDone->bareHeapKb;
+                        row.bareSteps = bareDone->bareSteps;
+                        row.bareFollowers = bareDone->bareFollowers;
+                        row.barePenned = bareDone->barePenned;
+                        row.bareAgents = bareDone->bareAgents;
+                        row.bareAwake = bareDone->bareAwake;
+                    } else if (o.bare) {
+                        if (std::string e =
+                                measureBare(o, level, nav, physicsStep, engine.settings().sleepAfter, row);
+                            !e.empty())
+                            return std::cerr << "bare baseline: " << e << "\n", 2;
+                    }
                     printRow(row);
+                    for (const std::string& e : errors)
+                        std::cerr << "  the game logged: " << e << "\n";
                     if (csv) writeCsvRow(csv, row);
                     rows.push_back(std::move(row));
-                    continue;
                 }
-                const BenchLevel level = BenchLevel::generate(n, o.seed, series);
-                eng::NavSettings nav;
-                std::vector<std::string> errors;
-                if (std::string err = measureGame(engine, o, level, row, nav, errors); !err.empty()) {
-                    engine.unloadScene();
-                    return std::cerr << "bench meadow: " << err << "\n", 2;
-                }
-                if (o.bare)
-                    if (std::string err =
-                            measureBare(o, level, nav, physicsStep, engine.settings().sleepAfter, row);
-                        !err.empty())
-                        return std::cerr << "bare baseline: " << err << "\n", 2;
-                printRow(row);
-                for (const std::string& e : errors)
-                    std::cerr << "  the game logged: " << e << "\n";
-                if (csv) writeCsvRow(csv, row);
-                rows.push_back(std::move(row));
-            }
     if (o.runs > 1) printSummary(rows, o);
     if (csv) {
         csv.flush();

@@ -32,6 +32,7 @@ struct BenchOptions {
     std::string csvFile;         // "" for none
     bool bare = true;            // run the bare baseline too
     bool draw = true;            // time the drawing too
+    std::vector<int> threads{1}; // the game measured at each of these thread counts (the bare world has one)
 };
 
 // Exit status: 0 on success, 2 on bad options or when the meadow cannot be built (error on stderr).
@@ -39,6 +40,8 @@ int runBench(eng::Engine& engine, const BenchOptions& options);
 
 // Parses "100,1000,10000" (each 1 to 100,000); false on a malformed list.
 bool parseSheepCounts(const std::string& text, std::vector<int>& out);
+// Parses "1,2,4" (each 1 to eng::Jobs::kMaxThreads); false on a malformed list.
+bool parseThreadCounts(const std::string& text, std::vector<int>& out);
 // Parses "fixed,density" (either or both); false on anything else.
 bool parseSeries(const std::string& text, std::vector<BenchLevel::Series>& out);
 

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     runCmd->add_option("--log", run.logFile, "file for the log lines");
 
     app::BenchOptions bench;
-    std::string benchSheep, benchMeadow;
+    std::string benchSheep, benchMeadow, benchThreads;
     bool benchNoBare = false, benchNoDraw = false;
     auto* benchCmd = cli.add_subcommand("bench", "time frames as the flock grows, beside the bare libraries");
     benchCmd->add_option("--sheep", benchSheep, "flock sizes, comma-separated (default 100,1000,10000)");
@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
     benchCmd->add_option("--runs", bench.runs, "measurements of each size (default 1)");
     benchCmd->add_option("--fps", bench.fps, "frames per second of game time (default 60)");
     benchCmd->add_option("--seed", bench.seed, "random seed of the meadow and the game (default 1)");
+    benchCmd->add_option("--threads", benchThreads,
+                         "thread counts the game is measured at, comma-separated (default 1)");
     benchCmd->add_option("--csv", bench.csvFile, "also write the figures to this CSV file");
     benchCmd->add_flag("--no-bare", benchNoBare, "skip the bare-library baseline");
     benchCmd->add_flag("--no-draw", benchNoDraw, "skip timing the drawing");
@@ -101,6 +103,14 @@ int main(int argc, char** argv) {
     auto* checkCmd = cli.add_subcommand(
         "check", "check scenes and every scene they lead to (default: all of levels/); exit 2 on a problem");
     checkCmd->add_option("scenes", checkScenes, "scene names or files");
+
+    // Threads of the frame's per-object passes: the project's "engine.threads" unless given.
+    int threads = -1;
+    const std::string threadsHelp = "threads for the frame's per-object passes, 1 to " +
+                                    std::to_string(eng::Jobs::kMaxThreads) +
+                                    " (default: the project's engine.threads, 1)";
+    for (CLI::App* c : {playCmd, runCmd, autoCmd})
+        c->add_option("--threads", threads, threadsHelp);
 
     // --- data folder and promotion server ---
     std::string dataDir;
@@ -170,6 +180,16 @@ int main(int argc, char** argv) {
                   << "\"\n";
         return 2;
     }
+    if (!benchThreads.empty() && !app::parseThreadCounts(benchThreads, bench.threads)) {
+        std::cerr << "--threads expects thread counts from 1 to " << eng::Jobs::kMaxThreads
+                  << " separated by commas, got \"" << benchThreads << "\"\n";
+        return 2;
+    }
+    if (threads != -1 && (threads < 1 || threads > eng::Jobs::kMaxThreads)) {
+        std::cerr << "--threads expects a number from 1 to " << eng::Jobs::kMaxThreads << ", got " << threads
+                  << "\n";
+        return 2;
+    }
     bench.bare = !benchNoBare;
     bench.draw = !benchNoDraw;
 
@@ -179,6 +199,8 @@ int main(int argc, char** argv) {
         std::cerr << error << "\n";
         return 2;
     }
+
+    if (threads != -1) engine->settings().threads = threads;
 
     // --- data folder and promotion server ---
     if (!dataDir.empty()) eng::DataFolders::of(*engine).setPersistent(dataDir);

@@ -75,12 +75,34 @@ TEST(BenchCommand, ATinyFlockRunsTheGameTheBareBaselineAndTheDrawingAndWritesEve
 
 TEST(BenchCommand, RefusesMalformedOptions) {
     const std::string root = " --root '" + test::sourceRoot().string() + "'";
-    for (const char* args : {"bench --sheep 0", "bench --sheep 10,,20", "bench --sheep ten",
-                             "bench --sheep 200000", "bench --frames 0", "bench --runs 0", "bench --fps -1",
-                             "bench --meadow", "bench --meadow big", "bench --meadow fixed,"}) {
+    for (const char* args :
+         {"bench --sheep 0", "bench --sheep 10,,20", "bench --sheep ten", "bench --sheep 200000",
+          "bench --frames 0", "bench --runs 0", "bench --fps -1", "bench --meadow", "bench --meadow big",
+          "bench --meadow fixed,", "bench --threads 0", "bench --threads 1,,2", "bench --threads 65",
+          "run --scene menu --seconds 1 --threads 0", "autoplay --scene level1 --threads 99"}) {
         std::string out;
         EXPECT_EQ(test::runWoolvale(std::string(args) + root, &out), 2) << args << "\n" << out;
     }
+}
+
+TEST(BenchCommand, EachThreadCountIsARowThatEndsInTheSameStateBesideOneBareBaseline) {
+    const auto dir = test::tempDir("bench_threads");
+    const std::string csv = (dir / "bench.csv").string();
+    std::string out;
+    ASSERT_EQ(test::runWoolvale("bench --root '" + test::sourceRoot().string() +
+                                    "' --sheep 40 --frames 5 --meadow fixed --no-draw --threads 1,3 --csv '" +
+                                    csv + "'",
+                                &out),
+              0)
+        << out;
+    const auto rows = readCsv(test::readFile(csv));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at("threads"), "1");
+    EXPECT_EQ(rows[1].at("threads"), "3");
+    for (const char* same : {"game_physics_steps", "game_followers", "game_to_pens", "game_agents",
+                             "game_awake", "bare_mean_ms", "bare_awake", "game_errors"})
+        EXPECT_EQ(rows[0].at(same), rows[1].at(same)) << same;
+    EXPECT_GT(std::stod(rows[1].at("game_mean_ms")), 0);
 }
 
 } // namespace

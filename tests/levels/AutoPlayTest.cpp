@@ -1,7 +1,7 @@
 // Every level the menu launches is won by the auto-player within a stated game time, headless, from
 // the level's state alone, each on its own and all of them in turn from the menu to the end of the game;
-// the input it used replays to the same dumps, byte for byte. The levels come from the menu's launchers,
-// so each new level is covered once the menu names it.
+// the input it used replays to the same dumps, byte for byte, and the same play on four threads gives
+// them too. The levels come from the menu's launchers, so each new level is covered once the menu names it.
 
 #include "support/TestEngine.h"
 
@@ -165,6 +165,34 @@ TEST(Replay, AnAutoPlayedLevelReplaysToTheSameDumpsByteForByte) {
     EXPECT_TRUE(a == b) << "the replay differs from the session (" << first << ", " << second << ")";
     EXPECT_NE(test::readFile(dir / "log.txt").find("Victory in " + level), std::string::npos)
         << "the replay wins too";
+}
+
+// The frame's per-object passes (animation with its events and sounds, billboards) run on the worker
+// threads: the auto-player, deciding from what it sees, plays the busiest level (sheep, physics, a
+// wolf, animation events) to the same input and the same dumps on one thread and on four.
+TEST(Threads, TheBusiestLevelPlaysToTheSameDumpsOnOneThreadAndOnFour) {
+    const std::string level = busiestLevel();
+    auto dir = test::tempDir("threads_" + level);
+    std::string played[2], input[2];
+    const int threads[2] = {1, 4};
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(threads[i]);
+        const std::string rec = (dir / ("input" + n + ".json")).string(),
+                          dump = (dir / ("dump" + n + ".json")).string();
+        std::string out;
+        ASSERT_EQ(test::runWoolvale("autoplay " + root() + " --scene " + level + " --threads " + n +
+                                        " --seconds " + std::to_string(kWinWithin) +
+                                        " --linger 5 --record '" + rec +
+                                        "' --dump-at 2,7.5,20,45,1000 --dump '" + dump + "'",
+                                    &out),
+                  0)
+            << out;
+        played[i] = test::readFile(dump);
+        input[i] = test::readFile(rec);
+    }
+    EXPECT_GT(played[0].size(), 1000u);
+    EXPECT_TRUE(played[0] == played[1]) << "the dumps differ on four threads (" << dir.string() << ")";
+    EXPECT_TRUE(input[0] == input[1]) << "the auto-player tapped differently on four threads";
 }
 
 } // namespace

@@ -16,7 +16,13 @@ void Animated::onDisable() {
     if (auto* s = scene().system<AnimationSystem>()) s->remove(*this);
 }
 
-void Animated::sendEvents(const std::vector<const AnimationEvent*>& events) {
+void Animated::sendEvents() {
+    if (events_.empty()) return;
+    // Taken out first: a message may run this component's own animation again.
+    std::vector<const AnimationEvent*> events = std::move(events_);
+    std::shared_ptr<const void> owner = std::move(eventsOwner_);
+    events_.clear();
+    eventsOwner_.reset();
     Ref<Behaviour> self(this);
     for (const AnimationEvent* e : events) {
         if (!self || !isActiveAndEnabled()) return;

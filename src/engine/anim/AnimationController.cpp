@@ -315,14 +315,14 @@ void AnimationController::fire(size_t layerIndex, const AnimatorTransition& t,
     l.transitionLeft = t.duration;
 }
 
-void AnimationController::animate(float dt) {
+void AnimationController::evaluate(float dt) {
     if (!controller_) return;
-    // Events may swap the controller; its clips must outlive this pass.
-    std::shared_ptr<AnimatorController> keep = controller_;
-    std::vector<const AnimationEvent*> events;
+    std::vector<const AnimationEvent*>& events = events_;
+    const size_t eventsBefore = events.size();
+    const AnimatorController& keep = *controller_;
     const double rate = double(dt) * double(speed);
     for (size_t i = 0; i < layers_.size(); ++i) {
-        const AnimatorLayer& layer = keep->layers[i];
+        const AnimatorLayer& layer = keep.layers[i];
         Layer& l = layers_[i];
         l.playback.advance(rate * layer.states[size_t(l.state)].speed, events);
         if (l.next >= 0) {
@@ -349,12 +349,20 @@ void AnimationController::animate(float dt) {
         };
         if (!tryList(layer.anyStateTransitions)) tryList(layer.fromState[size_t(l.state)]);
     }
-    if (!outOfView_) {
+    // Messages may swap the controller before the events are sent; its clips must outlive them.
+    if (events.size() > eventsBefore) eventsOwner_ = controller_;
+    if (!outOfView_)
+        for (auto& l : layers_)
+            l.playback.sample();
+}
+
+void AnimationController::deliver() {
+    if (controller_ && !outOfView_) {
         auto reporter = [this](const std::string& problem) { report(problem); };
         for (auto& l : layers_)
             l.playback.apply(object(), targets_, reporter);
     }
-    sendEvents(events);
+    sendEvents();
 }
 
 void AnimationController::onDisable() {

@@ -78,7 +78,8 @@ public:
     void setFloat(int index, float value);
 
     // --- run-time ---
-    void animate(float dt) override;
+    void evaluate(float dt) override;
+    void deliver() override;
     bool posesOnlyInView() const override { return cullOffScreen; }
     void onDisable() override;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace eng {
 
@@ -57,6 +58,7 @@ bool AnimationPlayer::play(const std::string& name) {
 
 void AnimationPlayer::stop() {
     playing_ = false;
+    posePending_ = false;
     if (playback_.clip()) playback_.jump(0);
 }
 
@@ -98,15 +100,21 @@ void AnimationPlayer::onEnable() {
     if (playOnEnable && clip) play();
 }
 
-void AnimationPlayer::animate(float dt) {
-    if (!isPlaying()) return;
-    // Events may change the clips; this one must outlive the pass.
-    std::shared_ptr<const AnimationClip> keep = playback_.clipPtr();
-    std::vector<const AnimationEvent*> events;
-    playback_.advance(double(dt) * double(speed), events);
-    playback_.apply(object(), targets_, [this](const std::string& problem) { report(problem); });
+void AnimationPlayer::evaluate(float dt) {
+    posePending_ = isPlaying();
+    if (!posePending_) return;
+    const size_t eventsBefore = events_.size();
+    playback_.advance(double(dt) * double(speed), events_);
+    // Messages may change the clips before the events are sent; this one must outlive them.
+    if (events_.size() > eventsBefore) eventsOwner_ = playback_.clipPtr();
+    playback_.sample();
     if (playback_.finished()) playing_ = false;
-    sendEvents(events);
+}
+
+void AnimationPlayer::deliver() {
+    if (std::exchange(posePending_, false))
+        playback_.apply(object(), targets_, [this](const std::string& problem) { report(problem); });
+    sendEvents();
 }
 
 } // namespace eng

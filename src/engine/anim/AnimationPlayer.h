@@ -45,7 +45,8 @@ public:
     // not loop: at most its length; a looping one wraps).
     void setTime(float seconds);
 
-    void animate(float dt) override;
+    void evaluate(float dt) override;
+    void deliver() override;
     void onEnable() override;
 
 private:
@@ -55,6 +56,7 @@ private:
 
     ClipPlayback playback_;
     bool playing_ = false;
+    bool posePending_ = false; // evaluate() moved the clip on; deliver() writes its pose
     SpriteTargetFinder targets_;
     mutable std::set<std::string> reported_;
 };

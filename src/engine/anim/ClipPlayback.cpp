@@ -13,6 +13,7 @@ void ClipPlayback::start(std::shared_ptr<const AnimationClip> clip, double time)
     clip_ = std::move(clip);
     time_ = std::max(time, 0.0);
     startPending_ = true;
+    sampled_ = false;
     shownFrame_ = -1;
     posed_ = false;
     trackTargets_.clear();
@@ -26,6 +27,7 @@ float ClipPlayback::normalizedTime() const {
 
 void ClipPlayback::jump(double time) {
     time_ = std::max(time, 0.0);
+    sampled_ = false;
     startPending_ = false;
 }
 
@@ -39,6 +41,7 @@ void ClipPlayback::advance(double dt, std::vector<const AnimationEvent*>& passed
     const bool inclusive = startPending_;
     startPending_ = false;
     time_ = b;
+    sampled_ = false;
     const auto& events = clip_->events;
     if (events.empty()) return;
     auto inside = [&](double t) {
@@ -59,12 +62,24 @@ void ClipPlayback::advance(double dt, std::vector<const AnimationEvent*>& passed
             if (inside(double(k) * length + e.time)) passed.push_back(&e);
 }
 
+void ClipPlayback::sample() {
+    if (!clip_) return;
+    const double t = clip_->sampleTime(time_);
+    sampledFrame_ = clip_->frameAt(t);
+    curveValues_.clear();
+    const float ft = float(t);
+    for (const auto& track : clip_->tracks)
+        for (const auto& c : track.curves)
+            curveValues_.push_back(c.curve.evaluate(ft));
+    sampled_ = true;
+}
+
 void ClipPlayback::apply(SceneObject& root, SpriteTargetFinder& finder,
                          const std::function<void(const std::string&)>& report) {
     if (!clip_) return;
-    const double t = clip_->sampleTime(time_);
+    if (!sampled_) sample();
 
-    int frame = clip_->frameAt(t);
+    const int frame = sampledFrame_;
     if (frame >= 0 && frame != shownFrame_) {
         if (SpriteTarget* target = finder.find(root, clip_->spriteTarget)) {
             target->setAnimatedSprite(clip_->frames[size_t(frame)].sprite);
@@ -94,14 +109,17 @@ void ClipPlayback::apply(SceneObject& root, SpriteTargetFinder& finder,
             rotationBases_.push_back(ref ? ref->localEulerAngles() : Vec3(0));
         posed_ = true;
     }
-    const float ft = float(t);
+    const float* value = curveValues_.data();
     for (size_t i = 0; i < tracks.size(); ++i) {
         SceneObject* o = trackTargets_[i].get();
-        if (!o) continue;
+        if (!o) {
+            value += tracks[i].curves.size();
+            continue;
+        }
         Vec3 pos = o->localPosition(), scale = o->localScale(), euler = rotationBases_[i];
         bool movePos = false, moveRot = false, moveScale = false;
         for (const auto& c : tracks[i].curves) {
-            float v = c.curve.evaluate(ft);
+            const float v = *value++;
             int axis = int(c.channel) % 3;
             switch (c.channel) {
             case TransformChannel::PositionX:

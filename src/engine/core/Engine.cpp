@@ -57,6 +57,7 @@ void Engine::frame(float dt) {
     time_.gameTime += dt;
     log_.setTime(time_.gameTime);
     stepsLastFrame_ = 0;
+    if (jobs_.threads() != settings_.threads) jobs_.setThreads(settings_.threads);
 
     if (Scene* s = scene_.get()) {
         // 1. physics steps at the fixed step; the backlog is clamped so a stall cannot snowball.

@@ -5,6 +5,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/DebugDraw.h"
+#include "engine/core/Jobs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -38,6 +39,8 @@ public:
     Input& input() { return input_; }
     Settings& settings() { return settings_; }
     Assets& assets() { return assets_; }
+    // The worker threads of the per-object passes; sized from settings().threads at each frame.
+    Jobs& jobs() { return jobs_; }
     const std::filesystem::path& contentRoot() const { return contentRoot_; }
 
     // Facilities keep process-level state here, one value per type (the window, the audio device ...).
@@ -93,6 +96,7 @@ private:
     Input input_;
     Settings settings_;
     Assets assets_;
+    Jobs jobs_;
     std::unique_ptr<Scene> scene_;
     std::string pendingScene_;
     std::filesystem::path currentSceneFile_;

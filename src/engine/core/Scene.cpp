@@ -295,6 +295,8 @@ void Scene::afterFrameSteps(float dt) {
 
 void Scene::lateSteps() {
     runList(1, [](Behaviour* b) { b->onLateFrame(); });
+    for (auto& s : systems_)
+        s->afterLateSteps(*this);
 }
 
 void Scene::draw() {

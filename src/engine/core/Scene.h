@@ -8,7 +8,7 @@
 //   2. input is read
 //   3. pending starts, frame steps, routines waiting for a frame, seconds or a condition
 //   4. systems advance after the frame steps (navigation agents)
-//   5. late steps
+//   5. late steps, then systems after them (billboards)
 //   6. systems draw
 //   7. deferred destroys (then the engine performs a pending scene load)
 

@@ -220,6 +220,35 @@ Quat SceneObject::rotation() const {
     updateWorld();
     return worldRotation_;
 }
+// The same arithmetic as updateWorld(), so the answers match position() and rotation() to the bit.
+void SceneObject::worldWithoutCaching(Vec3& position, Quat& rotation, Vec3& scale) const {
+    if (!worldDirty_) {
+        position = worldPosition_, rotation = worldRotation_, scale = worldScale_;
+    } else if (!parent_) {
+        position = localPosition_, rotation = localRotation_, scale = localScale_;
+    } else {
+        Vec3 pp, ps;
+        Quat pr;
+        parent_->worldWithoutCaching(pp, pr, ps);
+        rotation = glm::normalize(pr * localRotation_);
+        scale = ps * localScale_;
+        position = pp + pr * (ps * localPosition_);
+    }
+}
+
+Vec3 SceneObject::positionWithoutCaching() const {
+    Vec3 p, s;
+    Quat r;
+    worldWithoutCaching(p, r, s);
+    return p;
+}
+
+Quat SceneObject::rotationWithoutCaching() const {
+    if (!worldDirty_) return worldRotation_;
+    if (!parent_) return localRotation_;
+    return glm::normalize(parent_->rotationWithoutCaching() * localRotation_);
+}
+
 Vec3 SceneObject::lossyScale() const {
     updateWorld();
     return worldScale_;

@@ -88,6 +88,11 @@ public:
     void setEulerAngles(const Vec3& deg) { setRotation(quatFromEuler(deg)); }
     void setPositionAndRotation(const Vec3& p, const Quat& q);
 
+    // The world position and rotation exactly as position() and rotation() give them, worked out without
+    // bringing the cached pose up to date: several threads may ask at once while nothing moves.
+    Vec3 positionWithoutCaching() const;
+    Quat rotationWithoutCaching() const;
+
     Vec3 forward() const { return rotation() * kForward; }
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }
@@ -145,6 +150,8 @@ private:
 
     void markPoseDirty();
     void updateWorld() const;
+    // updateWorld()'s answer, left uncached.
+    void worldWithoutCaching(Vec3& position, Quat& rotation, Vec3& scale) const;
     void refreshActivity(bool parentActive, std::vector<Behaviour*>& started,
                          std::vector<Behaviour*>& stopped);
 

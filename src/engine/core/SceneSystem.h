@@ -21,6 +21,8 @@ public:
     virtual void physicsStep(Scene&, float /*dt*/) {}
     // Frame phase 4, after the frame steps (navigation agents advance).
     virtual void afterFrameSteps(Scene&, float /*dt*/) {}
+    // Frame phase 5, after every behaviour's late step (billboards turn to the camera).
+    virtual void afterLateSteps(Scene&) {}
     // Frame phase 6.
     virtual void draw(Scene&) {}
     // Order among systems in each phase (lower first).

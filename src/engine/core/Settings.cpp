@@ -1,6 +1,7 @@
 #include "engine/core/Settings.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/Jobs.h"
 
 #include <fstream>
 
@@ -147,6 +148,18 @@ std::string Settings::loadJson(const Json& j, const std::string& src) {
             } else {
                 return src + ": \"physics\": unknown setting \"" + k + "\"";
             }
+        }
+    }
+    if (j.contains("engine")) {
+        const Json& e = j["engine"];
+        if (!e.is_object()) return src + ": \"engine\": expected an object";
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            const Json& v = it.value();
+            if (it.key() != "threads") return src + ": \"engine\": unknown setting \"" + it.key() + "\"";
+            if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > Jobs::kMaxThreads)
+                return src + ": \"engine.threads\": expected a whole number from 1 to " +
+                       std::to_string(Jobs::kMaxThreads);
+            s.threads = v.get<int>();
         }
     }
     s.raw_ = j;

@@ -1,6 +1,7 @@
 #pragma once
 // Project settings (assets/project.json): layer names, tags, the collision matrix, the physics step,
-// gravity and whether rays see trigger zones. Other facilities read their own sections
+// gravity, whether rays see trigger zones and the number of threads the frame may use. Other facilities read
+// their own sections
 // ("navigation", "render" …) through section().
 
 #include "engine/core/Codec.h"
@@ -44,6 +45,11 @@ public:
                                    // seated in a vehicle is a trigger, and is still tapped)
     int rayIgnoreLayer = 2;        // rays skip this layer unless a mask names it
     float sleepAfter = 2;          // seconds a body must stay (nearly) still before it falls asleep
+
+    // --- engine ---
+    // Threads the frame's per-object passes may use, the main thread included ("engine.threads"; 1 to
+    // Jobs::kMaxThreads). Results are the same for any number.
+    int threads = 1;
 
     // A raw section of the project file; null when absent.
     const Json& section(const std::string& name) const;

@@ -1,6 +1,7 @@
 #pragma once
 // A billboard: after all updates of every frame it turns its object to the camera's rotation, and a
 // directional sprite mirrors itself (negated x scale) when its parent turns to face the other way.
+// The scene's billboard pass (Billboards.h) turns them all after the late steps.
 //
 // The camera's rotation is shared by every billboard: the first one to start in a scene captures it,
 // and RefreshCameraOrientation() captures it again (a carried sheep asks for it).
@@ -8,6 +9,7 @@
 // Operations: RefreshCameraOrientation
 
 #include "engine/core/Registry.h"
+#include "game/camera/Billboards.h"
 
 namespace eng {
 class Camera;
@@ -36,10 +38,20 @@ public:
 
     // Records the scales; captures the camera's rotation unless this scene's was captured already.
     void onStart() override;
-    // Faces the camera, then mirrors a directional sprite to its parent's facing.
-    void onLateFrame() override;
+    // Joins and leaves the scene's billboard pass.
+    void onEnable() override;
+    void onDisable() override;
+
+    // The pass: works out from the poses as they stand what facing the camera and mirroring to the
+    // parent's facing will write, touching nothing else (beside other billboards on other threads) ...
+    void plan(const Billboards::View& view, Billboards::Plan& out) const;
+    // ... and writes it, on the main thread; worked out again if the poses changed since.
+    void carryOut(const Billboards::View& view, const Billboards::Plan& p);
 
 private:
+    friend class Billboards;
+    size_t billboardSlot_ = 0; // 1 + its index in the scene's billboard list; 0: not listed
+
     // RefreshCameraOrientation() on this behaviour's scene, for by-name calls.
     void refreshHere() { RefreshCameraOrientation(scene()); }
 
