@@ -252,34 +252,30 @@ void printSummary(const std::vector<Row>& rows, const BenchOptions& o) {
             }
 }
 
-} // namespace
-
-bool parseSheepCounts(const std::string& text, std::vector<int>& out) {
+// A comma-separated list of whole numbers from 1 to `most`; repeats kept or dropped.
+bool parseCounts(const std::string& text, int most, bool keepRepeats, std::vector<int>& out) {
     out.clear();
+    const size_t digits = std::to_string(most).size();
     std::stringstream ss(text);
     std::string item;
     while (std::getline(ss, item, ',')) {
-        if (item.empty() || item.find_first_not_of("0123456789") != std::string::npos || item.size() > 6)
+        if (item.empty() || item.find_first_not_of("0123456789") != std::string::npos || item.size() > digits)
             return false;
         const int n = std::stoi(item);
-        if (n < 1 || n > kMostSheep) return false;
-        out.push_back(n);
+        if (n < 1 || n > most) return false;
+        if (keepRepeats || std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
     }
     return !out.empty() && text.back() != ',';
 }
 
+} // namespace
+
+bool parseSheepCounts(const std::string& text, std::vector<int>& out) {
+    return parseCounts(text, kMostSheep, true, out);
+}
+
 bool parseThreadCounts(const std::string& text, std::vector<int>& out) {
-    out.clear();
-    std::stringstream ss(text);
-    std::string item;
-    while (std::getline(ss, item, ',')) {
-        if (item.empty() || item.find_first_not_of("0123456789") != std::string::npos || item.size() > 3)
-            return false;
-        const int n = std::stoi(item);
-        if (n < 1 || n > eng::Jobs::kMaxThreads) return false;
-        if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
-    }
-    return !out.empty() && text.back() != ',';
+    return parseCounts(text, eng::Jobs::kMaxThreads, false, out);
 }
 
 bool parseSeries(const std::string& text, std::vector<BenchLevel::Series>& out) {
