@@ -13,19 +13,16 @@ namespace {
 const SystemRegistrar animationSystem(100, [](Scene&) { return std::make_unique<AnimationSystem>(); });
 } // namespace
 
+size_t& AnimationSystem::slotOf(Animated& a) {
+    return a.animationSlot_;
+}
+
 void AnimationSystem::add(Animated& a) {
-    if (a.animationSlot_) return;
-    animated_.push_back(&a);
-    a.animationSlot_ = animated_.size();
+    animated_.add(a);
 }
 
 void AnimationSystem::remove(Animated& a) {
-    // Left as a hole, in constant time (a flock's thousands leave together when a scene unloads, and a
-    // pass may be running over the list); holes are dropped after the next pass.
-    if (!a.animationSlot_) return;
-    animated_[a.animationSlot_ - 1] = nullptr;
-    a.animationSlot_ = 0;
-    ++holes_;
+    animated_.remove(a);
 }
 
 void AnimationSystem::afterFrameSteps(Scene& scene, float dt) {
@@ -65,11 +62,7 @@ void AnimationSystem::afterFrameSteps(Scene& scene, float dt) {
         else
             a->dropPass();
     }
-    if (!holes_) return;
-    std::erase(animated_, nullptr);
-    for (size_t i = 0; i < animated_.size(); ++i)
-        animated_[i]->animationSlot_ = i + 1;
-    holes_ = 0;
+    animated_.compact();
 }
 
 } // namespace eng

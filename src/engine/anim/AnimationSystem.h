@@ -17,6 +17,7 @@
 // when the pass began.
 
 #include "engine/core/SceneSystem.h"
+#include "engine/core/SlotList.h"
 
 #include <vector>
 
@@ -35,8 +36,9 @@ public:
     int order() const override { return 100; }
 
 private:
+    static size_t& slotOf(Animated& a);
     // In the order they were enabled; those that left are holes until the end of the next pass.
-    std::vector<Animated*> animated_;
+    SlotList<Animated, &AnimationSystem::slotOf> animated_;
     // This pass's components, with their place in animated_ (one that leaves and comes back during the
     // pass has a new place, and waits for the next pass).
     struct Running {
@@ -46,7 +48,6 @@ private:
     std::vector<Running> pass_;
     // Components evaluated together by one thread.
     static constexpr size_t kChunk = 16;
-    size_t holes_ = 0;
 };
 
 } // namespace eng

@@ -14,22 +14,20 @@ Billboards* Billboards::of(const eng::Scene& scene) {
     return scene.system<Billboards>();
 }
 
+size_t& Billboards::slotOf(LookAtCamera& b) {
+    return b.billboardSlot_;
+}
+
 void Billboards::add(LookAtCamera& b) {
-    if (b.billboardSlot_) return;
-    list_.push_back(&b);
-    b.billboardSlot_ = list_.size();
+    list_.add(b);
 }
 
 void Billboards::remove(LookAtCamera& b) {
-    // Left as a hole, in constant time (a flock's thousands leave together when a scene unloads).
-    if (!b.billboardSlot_) return;
-    list_[b.billboardSlot_ - 1] = nullptr;
-    b.billboardSlot_ = 0;
-    ++holes_;
+    list_.remove(b);
 }
 
 void Billboards::afterLateSteps(eng::Scene& scene) {
-    if (list_.size() > holes_) {
+    if (list_.anyListed()) {
         View view;
         eng::Jobs& jobs = scene.engine().jobs();
         view.alone = jobs.threads() == 1;
@@ -61,9 +59,5 @@ void Billboards::afterLateSteps(eng::Scene& scene) {
                 if (LookAtCamera* b = list_[i]; b && !plans_[i].skip) b->carryOut(view, plans_[i]);
         }
     }
-    if (!holes_) return;
-    std::erase(list_, nullptr);
-    for (size_t i = 0; i < list_.size(); ++i)
-        list_[i]->billboardSlot_ = i + 1;
-    holes_ = 0;
+    list_.compact();
 }

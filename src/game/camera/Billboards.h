@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/SceneSystem.h"
+#include "engine/core/SlotList.h"
 
 #include <cstdint>
 #include <vector>
@@ -49,8 +50,8 @@ public:
 
 private:
     // In the order they were enabled; those that left are holes until the end of the next pass.
-    std::vector<LookAtCamera*> list_;
-    size_t holes_ = 0;
+    static size_t& slotOf(LookAtCamera& b);
+    eng::SlotList<LookAtCamera, &Billboards::slotOf> list_;
     std::vector<Plan> plans_;
     static constexpr size_t kChunk = 32;
 };
